@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything (warnings as errors) and runs every test, then the same tests under ASan+UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+JOBS=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURBSIDE_WERROR=ON
+cmake --build build -j "$JOBS"
+(cd build && ctest --output-on-failure -j "$JOBS")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCURBSIDE_WERROR=ON -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS")
