@@ -32,3 +32,27 @@ int MusicID = 0;
 
 float WidthAdjust = 0.0f;
 float HeightAdjust = 0.0f;
+
+void resetGlobals() {
+    RunningTruck = 1;
+    RunningLevel = 1;
+    NumberOfLevelsInLevelScreen = 50;
+    counter = 1;
+    CustmerPation = 30;
+    MultiPlier = 10;
+    FirstCustomerComeTime = 3.0f;
+    NextCustomerComeTime = 5.5f;
+    for (std::vector<int>& order : CustOrderV) order.clear();
+    LevelGoalType.clear();
+    LevelGoalValue.clear();
+    ItemStart = ItemEnd = ReceipeStart = ReceipeEnd = 0;
+    isLevelFailCounter.fill(0);
+    isHintAvailble = false;
+    HintIdentity = -1;
+    SelectedHint = -1;
+    isDoubleTap = false;
+    MusicVolume = 100.0f;
+    EffectVolume = 100.0f;
+    MusicID = 0;
+    WidthAdjust = HeightAdjust = 0.0f;
+}

@@ -58,3 +58,7 @@ extern int MusicID;
 // Screen-fit offsets: half of the extra logical width and height beyond 1136 x 640.
 extern float WidthAdjust;
 extern float HeightAdjust;
+
+// Puts every variable above back to its start value, as a fresh process has them (the test
+// harness runs it between cases).
+void resetGlobals();

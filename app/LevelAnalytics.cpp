@@ -1,0 +1,67 @@
+#include "app/LevelAnalytics.h"
+
+#include <cstdio>
+
+#include "app/CommonClass.h"
+#include "app/Globals.h"
+#include "state/Boosters.h"
+#include "state/Wallet.h"
+
+namespace {
+
+// Main goal codes of a level.
+constexpr int kGoalCoins = 0;
+constexpr int kGoalLikes = 1;
+constexpr int kGoalDishes = 2;
+
+int mainGoalType() {
+    return LevelGoalType.empty() ? -1 : LevelGoalType[0];
+}
+int mainGoalTarget() {
+    return LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
+}
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+}  // namespace
+
+void sendLevelSuccessEvents() {
+    if (RunningLevel != 30 && RunningLevel != 40 && RunningLevel != 50) return;
+    if (mainGoalType() == kGoalCoins) {
+        CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d_Coin%d_%d", RunningTruck,
+                                               RunningLevel, mainGoalTarget(), getTotalCoinEarn()));
+    } else {
+        CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d", RunningTruck, RunningLevel));
+    }
+    if (RunningLevel == 50)
+        CommonClass::FireBaseEventsCall(format("FinalTotalCoin_C%d_D%d", getCoin(), getDiamond()));
+}
+
+void countLevelFail() {
+    // A level number outside the counters has nothing to count into.
+    if (RunningLevel < 0 || RunningLevel >= static_cast<int>(isLevelFailCounter.size())) return;
+    int& losses = isLevelFailCounter[static_cast<size_t>(RunningLevel)];
+    if (++losses < 2) return;
+    losses = 0;
+    const char* pattern = nullptr;
+    switch (mainGoalType()) {
+        case kGoalCoins:
+            pattern = "LevelFail_T%d_L%d_Coin%d_%d";
+            break;
+        case kGoalLikes:
+            pattern = "LevelFail_T%d_L%d_Like%d_%d";
+            break;
+        case kGoalDishes:
+            pattern = "LevelFail_T%d_L%d_Dish%d_%d";
+            break;
+        default:
+            return;
+    }
+    CommonClass::FireBaseEventsCall(
+        format(pattern, RunningTruck, RunningLevel, mainGoalTarget(), getTotalCoinEarn()));
+}

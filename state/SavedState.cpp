@@ -1,0 +1,33 @@
+#include "state/SavedState.h"
+
+#include "services/key_value_store.h"
+
+bool readBool(const std::string& key) {
+    return stove::store().getBool(key, false);
+}
+int readInt(const std::string& key) {
+    return stove::store().getInt(key, 0);
+}
+float readFloat(const std::string& key) {
+    return stove::store().getFloat(key, 0.0f);
+}
+std::string readString(const std::string& key) {
+    return stove::store().getString(key, "");
+}
+
+void saveBool(const std::string& key, bool value) {
+    stove::store().setBool(key, value);
+    stove::store().flush();
+}
+void saveInt(const std::string& key, int value) {
+    stove::store().setInt(key, value);
+    stove::store().flush();
+}
+void saveFloat(const std::string& key, float value) {
+    stove::store().setFloat(key, value);
+    stove::store().flush();
+}
+void saveString(const std::string& key, const std::string& value) {
+    stove::store().setString(key, value);
+    stove::store().flush();
+}
