@@ -1,0 +1,209 @@
+#include "content/ItemLevels.h"
+
+#include "app/Globals.h"
+#include "content/TruckCatalogue.h"
+#include "core/random.h"
+#include "services/key_value_store.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string key(const char* format, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
+std::string key(const char* format, int a, int b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+void writeInt(const std::string& k, int value) {
+    stove::store().setInt(k, value);
+    stove::store().flush();
+}
+
+struct TruckRanges {
+    int itemFirst, itemLast, dishFirst, dishLast;
+};
+
+// Item and dish index ranges of a truck; false for a truck number other than 1 to 3.
+bool truckRanges(int truck, TruckRanges& out) {
+    if (truck == 1 || truck == 2) {
+        out = {666, 682, 701, 710};
+        return true;
+    }
+    if (truck == 3) {
+        out = {666, 679, 701, 714};
+        return true;
+    }
+    return false;
+}
+
+// Counts one benefit code over every level from 1 up to the item's level.
+struct BenefitCount {
+    int codesSeen = 0;
+    int matches = 0;
+};
+
+BenefitCount countBenefit(int truck, int index, int level, int code) {
+    BenefitCount count;
+    for (int l = 1; l <= level; ++l) {
+        for (int c : getTruckItemBenefits(truck, index, l)) {
+            ++count.codesSeen;
+            if (c == code) ++count.matches;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void setupConfig(int truck) {
+    TruckRanges r;
+    if (truckRanges(truck, r))
+        setConfigCommon(truck, r.itemFirst, r.itemLast, r.dishFirst, r.dishLast);
+}
+
+void setConfigCommon(int truck, int itemFirst, int itemLast, int dishFirst, int dishLast) {
+    const std::string configured = key("SetConfigTruck%d", truck);
+    if (stove::store().getBool(configured)) return;
+    stove::store().setBool(configured, true);
+    stove::store().flush();
+
+    setTruckLevel(truck, kLevelsPerTruck);
+    for (int i = itemFirst; i <= itemLast; ++i) setItemLevel(truck, i, -1);
+    for (int i = dishFirst; i <= dishLast; ++i) setItemLevel(truck, i, -1);
+    seedTruckCatalogue(truck);
+    for (int i = itemFirst; i <= itemLast; ++i) setItemInitCoin(truck, i, kItemBaseCoin);
+    for (int i = itemFirst; i <= itemLast; ++i) setItemInitPatience(truck, i, kItemBaseTime);
+    EveryTruckInit(truck, itemFirst, itemLast, dishFirst, dishLast);
+}
+
+void EveryTruckInit(int truck, int itemFirst, int itemLast, int dishFirst, int dishLast) {
+    const int reach = getReachLevel(truck);
+    auto open = [&](int index) {
+        // An open item keeps its level: nothing is ever locked again or reset by progress.
+        if (getItemUnlockLevel(truck, index) <= reach && getItemLevel(truck, index) <= 0) {
+            setItemLevel(truck, index, 1);
+        }
+    };
+    for (int i = itemFirst; i <= itemLast; ++i) open(i);
+    for (int i = dishFirst; i <= dishLast; ++i) open(i);
+}
+
+void EveryInit() {
+    TruckRanges r;
+    if (truckRanges(RunningTruck, r))
+        EveryTruckInit(RunningTruck, r.itemFirst, r.itemLast, r.dishFirst, r.dishLast);
+}
+
+void setTruckLevel(int truck, int n) {
+    writeInt(key("setTruckLevel_%d", truck), n);
+}
+int getTruckLevel(int truck) {
+    return stove::store().getInt(key("setTruckLevel_%d", truck));
+}
+void setReachLevel(int truck, int level) {
+    writeInt(key("setReachLevel_%d", truck), level);
+}
+int getReachLevel(int truck) {
+    return stove::store().getInt(key("setReachLevel_%d", truck));
+}
+void setItemLevel(int truck, int index, int level) {
+    writeInt(key("setItemLevel_%d_%d", truck, index), level);
+}
+int getItemLevel(int truck, int index) {
+    return stove::store().getInt(key("setItemLevel_%d_%d", truck, index));
+}
+
+void setItemUnlockLevel(int truck, int index, int level) {
+    writeInt(key("setItemUnlockLevel_%d_%d", truck, index), level);
+}
+
+int getItemUnlockLevel(int truck, int index) {
+    return stove::store().getInt(key("setItemUnlockLevel_%d_%d", truck, index));
+}
+
+void setItemUpgradeCoin(int truck, int index, int coins) {
+    writeInt(key("setItemUpgradeCoin_%d_%d", truck, index), coins);
+}
+
+int getItemUpgradeCoin(int truck, int index) {
+    return stove::store().getInt(key("setItemUpgradeCoin_%d_%d", truck, index));
+}
+
+void setItemInitCoin(int truck, int index, int coins) {
+    writeInt(key("setItemInitCoin_%d_%d", truck, index), coins);
+}
+
+int getItemInitCoin(int truck, int index) {
+    return stove::store().getInt(key("setItemInitCoin_%d_%d", truck, index));
+}
+
+void setItemInitPatience(int truck, int index, int seconds) {
+    writeInt(key("setItemInitPatience_%d_%d", truck, index), seconds);
+}
+
+int getItemInitPatience(int truck, int index) {
+    return stove::store().getInt(key("setItemInitPatience_%d_%d", truck, index));
+}
+
+// The benefits counted are those of the truck asked about (the running truck everywhere the game
+// asks), so an index that is a cooker in one truck and a plate in another is valued as its own.
+int getItemCoin(int truck, int index) {
+    const int base = getItemInitCoin(truck, index);
+    const int level = getItemLevel(truck, index);
+    if (level <= 0) return std::max(base, 1);
+    const int n = countBenefit(truck, index, level, kBenefitCoins).matches;
+    return std::max(base + 2 * (std::max(n, 1) - 1), 1);
+}
+
+int getActivityCoin(int dish) {
+    int coins = 0;
+    for (int item : getIngrediance(RunningTruck, dish, false))
+        coins += getItemCoin(RunningTruck, item);
+    return coins;
+}
+
+int getItemPatience(int truck, int index) {
+    const int base = getItemInitPatience(truck, index);
+    const int level = getItemLevel(truck, index);
+    if (level <= 0) return std::max(base, 1);
+    const int n = countBenefit(truck, index, level, kBenefitCookingSpeed).matches;
+    return std::max(base - (std::max(n, 1) - 1), 1);
+}
+
+int getItemBurnTime(int truck, int index) {
+    const int base = getItemInitPatience(truck, index);
+    const int level = getItemLevel(truck, index);
+    const BenefitCount n =
+        level > 0 ? countBenefit(truck, index, level, kBenefitBurnTime) : BenefitCount{};
+    if (n.codesSeen == 0) return std::max(base + 5 + 4, 1);
+    return std::max(base + 5 + 2 * std::max(n.matches, 1) + 2, 1);
+}
+
+bool upgradeItem(int truck, int index) {
+    const int level = getItemLevel(truck, index);
+    if (level < 1 || level >= kMaxItemLevel) return false;
+    const int price = getItemUpgradeCoin(truck, index);
+    const double growth = stove::random().uniformReal(1.4, 1.8);
+    // Truncated toward zero; a damaged price in the store must not overflow the next one.
+    const double next = std::min(static_cast<double>(price) * growth, static_cast<double>(INT_MAX));
+    setItemUpgradeCoin(truck, index, static_cast<int>(next));
+    setItemLevel(truck, index, level + 1);
+    return true;
+}
+
+bool advanceReachLevel(int truck, int wonLevel) {
+    const int reach = getReachLevel(truck);
+    if (wonLevel != reach) return false;
+    setReachLevel(truck, reach + 1);
+    return true;
+}
