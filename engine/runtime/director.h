@@ -1,0 +1,146 @@
+// The director: runs the scene, owns the clock and the managers, fits the logical resolution
+// into the window, and is the only way time enters the game:
+//
+//   tick(dt): queued input  ->  scheduler (updates, then timers)  ->  actions  ->  transition
+//             ->  draw (through the renderer)  ->  release of removed and never-added nodes
+//
+// Screen fit: the host gives the window size in pixels (setFrameSize); the game sets the logical
+// resolution W x H (setLogicalSize). The logical area is scaled uniformly to fit the window and
+// centred; touches arrive in window pixels (y down) and are converted to logical points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "backend/renderer.h"
+#include "core/math.h"
+#include "runtime/action_manager.h"
+#include "runtime/event_dispatcher.h"
+#include "runtime/scheduler.h"
+
+namespace stove {
+
+class Node;
+class Scene;
+
+class Director {
+public:
+    Director();
+    ~Director();
+
+    // ---- Scenes ------------------------------------------------------------------------------
+    // Runs the first scene (or replaces the running one at once).
+    void runWithScene(Scene* scene);
+    // Replaces the running scene with a fade through `color` lasting `seconds` (0: at once). The
+    // incoming scene is entered when the fade starts and takes touches when it ends; the outgoing
+    // one takes no touches from the start and is torn down at the end. A replace during a fade
+    // finishes that fade first.
+    void replaceScene(Scene* scene, float seconds = 0.0f, Color3B color = colors::kBlack);
+    // The scene being shown (the incoming one during a fade); nullptr before the first.
+    Scene* getRunningScene() const { return running_; }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+
+    // ---- Time --------------------------------------------------------------------------------
+    void tick(float dt);
+    // Stops the clock: no updates, timers, actions or fades advance; input and drawing go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // The host's frame interval (seconds); the game may set it, the host reads it.
+    void setAnimationInterval(float seconds) { interval_ = seconds; }
+    float getAnimationInterval() const { return interval_; }
+    uint64_t getFrameCount() const { return frames_; }
+    // Seconds ticked while not paused.
+    double getTotalTime() const { return totalTime_; }
+
+    // ---- Screen fit --------------------------------------------------------------------------
+    void setFrameSize(int widthPixels, int heightPixels);
+    void setLogicalSize(float width, float height);
+    Size getFrameSize() const;
+    // W x H.
+    Size getWinSize() const { return logical_; }
+    Size getVisibleSize() const { return logical_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    const Viewport& getViewport() const { return viewport_; }
+    Vec2 pixelsToLogical(Vec2 pixels) const;
+    Vec2 logicalToPixels(Vec2 point) const;
+
+    // ---- Input from the host -----------------------------------------------------------------
+    // Window pixels, y down; dispatched at the start of the next tick.
+    void queueTouch(int id, TouchPhase phase, float xPixels, float yPixels);
+    void queueKeyRelease(KeyCode key);
+
+    // ---- Managers and backends ---------------------------------------------------------------
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+    // nullptr installs a NullRenderer.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer& getRenderer() { return *renderer_; }
+    // The last frame's draw list (tests look at what was drawn).
+    const DrawList& getDrawList() const { return drawList_; }
+
+    // Tears everything down: scenes, nodes, timers, actions, listeners, queued input. Used at
+    // shutdown and between tests.
+    void reset();
+
+    // True while inside tick() (actions started now get their first step without time).
+    bool isTicking() const { return ticking_; }
+
+    // Engine bookkeeping for the release pool; not for game code.
+    void poolAdd(Node* node);
+    void poolRemove(Node* node);
+
+private:
+    struct QueuedInput {
+        bool key = false;
+        int id = 0;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 pixels;
+        KeyCode keyCode = KeyCode::Back;
+    };
+    void setScene(Scene* scene);
+    void finishTransition();
+    void drawFrame();
+    void drainPool();
+    void updateViewport();
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    std::unique_ptr<Renderer> renderer_;
+    DrawList drawList_;
+    struct Item {
+        Node* node;
+        AffineTransform world;
+        Color4B color;
+        float globalZ;
+        uint32_t seq;
+        uint8_t kind;  // 0 draw, 1 clip begin, 2 clip content, 3 clip end, 4 scissor begin, 5 end
+    };
+    std::vector<Item> items_;
+    std::vector<QueuedInput> input_;
+    std::vector<QueuedInput> inputSwap_;
+    std::vector<Node*> pool_;
+
+    Scene* running_ = nullptr;
+    Scene* outgoing_ = nullptr;
+    float fadeTime_ = 0.0f;
+    float fadeElapsed_ = 0.0f;
+    Color3B fadeColor_;
+
+    bool paused_ = false;
+    bool ticking_ = false;
+    float interval_ = 1.0f / 60.0f;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0.0;
+
+    int frameW_ = 1136, frameH_ = 640;
+    Size logical_{1136.0f, 640.0f};
+    Viewport viewport_;
+};
+
+Director& director();
+
+}  // namespace stove

@@ -1,0 +1,265 @@
+// Node: the element of the scene tree. Owns its children; carries position, anchor, size, scale,
+// rotation, visibility, opacity, tint, z-orders, tag and name; runs actions, schedules and input
+// listeners through the director's managers.
+//
+// Ownership: always create nodes on the heap (new, or a class's create()). A node belongs to its
+// parent once added. A node that is never added, or is removed, is deleted at the end of the
+// current frame (never earlier, so code running inside one of its own callbacks is safe), unless
+// it was added again in the meantime or is retained.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math.h"
+
+namespace stove {
+
+class Action;
+class DrawList;
+class TouchListener;
+class KeyListener;
+
+// Everything a node needs to draw itself: its world transform and the colour and opacity it
+// is displayed with (its own, or mixed with the parent's when the parent cascades).
+struct DrawContext {
+    DrawList& list;
+    AffineTransform world;
+    Color4B color;
+};
+
+class Node {
+public:
+    static constexpr int kInvalidTag = -1;
+    // Repeat count meaning "until unscheduled".
+    static constexpr unsigned kRepeatForever = UINT_MAX;
+    using ScheduleCallback = std::function<void(float dt)>;
+
+    static Node* create();
+
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // ---- Tree --------------------------------------------------------------------------------
+    // Adding a node that already has a parent logs and does nothing.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    // Cleanup stops the node's (and its subtree's) actions, schedules and listeners at once.
+    void removeFromParent(bool cleanup = true);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
+    void reorderChild(Node* child, int localZOrder);
+
+    Node* getParent() const { return parent_; }
+    // Sorted by local z-order, then by the order in which they were added.
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    // First direct child with the tag / name, or nullptr.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    template <class T>
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
+    // The scene this node is in (nullptr when detached).
+    Node* getRoot();
+
+    // ---- Geometry ----------------------------------------------------------------------------
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
+    void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+
+    // 0..1 of the content size; (0.5, 0.5) by default.
+    void setAnchorPoint(Vec2 a);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * size_.width, anchor_.y * size_.height};
+    }
+    virtual void setContentSize(Size s);
+    Size getContentSize() const { return size_; }
+
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float sx);
+    void setScaleY(float sy);
+    // The x scale (both when they are equal).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // Layers and overlays: the node's bottom-left corner sits at its position, whatever the anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+    // Content rectangle in the parent's space (axis aligned around scale and rotation).
+    Rect getBoundingBox() const;
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // As above, with node points measured from the anchor point.
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+
+    // ---- Look --------------------------------------------------------------------------------
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    // The node's own opacity 0..255 (exact). Children are not affected unless this node cascades.
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    // Own opacity mixed with the parents' that cascade.
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // Tint multiplied over the node's picture; white leaves it unchanged.
+    virtual void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    Color3B getDisplayedColor() const;
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // Among siblings: lower first; negative ones are drawn before their parent.
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    // A non-zero global z-order lifts the node out of the tree order, for drawing and for touch
+    // priority: higher is drawn later and is touched first.
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+    float getGlobalZOrder() const { return globalZ_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+
+    // ---- Lifecycle ---------------------------------------------------------------------------
+    // Called when the node enters / leaves the running scene (children after / before parent).
+    virtual void onEnter();
+    virtual void onExit();
+    // After onEnter, when the scene's fade-in transition is over (at once without one).
+    virtual void onEnterTransitionDidFinish();
+    // In the running scene (entered and not yet exited).
+    bool isRunning() const { return running_; }
+
+    // Keeps a detached node alive past the end of the frame; balance with release().
+    void retain() { ++retainCount_; }
+    void release();
+    int getRetainCount() const { return retainCount_; }
+
+    // ---- Time --------------------------------------------------------------------------------
+    // Calls update(dt) every frame while running and not paused.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) {}
+    // Timer keyed by `key` on this node: first call after `delay` (after `interval` when delay is
+    // 0), then every `interval` seconds without drift; fires repeat + 1 times (kRepeatForever for
+    // no end). Interval 0 calls every frame. Scheduling a key again replaces the timer.
+    void schedule(ScheduleCallback cb, const std::string& key);
+    void schedule(ScheduleCallback cb, float interval, const std::string& key);
+    void schedule(ScheduleCallback cb, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(ScheduleCallback cb, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // Takes the action and starts it on this node; it steps while the node is running and not
+    // paused. Returns it for stopAction (valid until it ends or is stopped); nullptr is ignored.
+    Action* runAction(std::unique_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    // Actions run on this node that have not finished nor been stopped.
+    int getNumberOfRunningActions() const;
+
+    // Freezes (and resumes) this node's actions, timers, updates and listeners. Not inherited:
+    // children keep running unless paused themselves.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // ---- Input -------------------------------------------------------------------------------
+    // Listeners live as long as the node (or until removed) and are owned by the dispatcher.
+    TouchListener* addTouchListener();
+    KeyListener* addKeyListener();
+    void removeTouchListener(TouchListener* listener);
+    void removeKeyListener(KeyListener* listener);
+
+    // Stops actions, schedules and listeners of this node and its subtree.
+    void cleanup();
+
+    // ---- Drawing -----------------------------------------------------------------------------
+    // Appends this node's own triangles (children are visited by the director).
+    virtual void draw(DrawContext& ctx) {}
+    // How this node clips its children (clipping nodes, scroll views).
+    enum class ClipMode { None, Stencil, Scissor };
+    virtual ClipMode clipMode() const { return ClipMode::None; }
+
+    // Engine bookkeeping (release pool, draw order); not for game code.
+    int32_t poolSlot_ = -1;
+    uint32_t drawOrder_ = 0;
+    int32_t runningActions_ = 0;
+
+protected:
+    void sortChildren() const;
+
+private:
+    void enterTree();
+    void exitTree();
+    void detach(bool cleanup);
+    void markTransformDirty() { transformDirty_ = true; }
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    uint64_t arrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size size_;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool ignoreAnchor_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+    bool cascadeColor_ = false;
+    int localZ_ = 0;
+    float globalZ_ = 0.0f;
+    int tag_ = kInvalidTag;
+    std::string name_;
+
+    bool running_ = false;
+    bool paused_ = false;
+    int retainCount_ = 0;
+};
+
+// Creates a node of any class with `new T(args...)`; the node follows the rules above.
+template <class T, class... Args>
+T* create(Args&&... args) {
+    return new T(std::forward<Args>(args)...);
+}
+
+}  // namespace stove

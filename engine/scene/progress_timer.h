@@ -1,0 +1,51 @@
+// ProgressTimer: shows part of a sprite's picture by a percentage 0..100, either as a radial
+// sweep (clockwise from 12 o'clock around the midpoint) or as a bar growing from the midpoint
+// in the directions given by the bar change rate.
+#pragma once
+
+#include "scene/node.h"
+
+namespace stove {
+
+class Sprite;
+
+class ProgressTimer : public Node {
+public:
+    enum class Type { Radial, Bar };
+
+    // Takes the sprite (it is drawn by the timer, not added as a child). nullptr makes an empty
+    // timer that draws nothing until it gets a sprite.
+    static ProgressTimer* create(Sprite* sprite);
+    ProgressTimer();
+    ~ProgressTimer() override;
+
+    void setType(Type t) { type_ = t; }
+    Type getType() const { return type_; }
+    // Clamped to 0..100.
+    void setPercentage(float percent);
+    float getPercentage() const { return percent_; }
+    // Radial: the centre of the sweep; bar: where the bar starts (0..1 of the picture).
+    void setMidpoint(Vec2 m) { midpoint_ = m; }
+    Vec2 getMidpoint() const { return midpoint_; }
+    // Bar: (1, 0) grows horizontally only, (0, 1) vertically only.
+    void setBarChangeRate(Vec2 r) { barChangeRate_ = r; }
+    Vec2 getBarChangeRate() const { return barChangeRate_; }
+    // Radial: sweep counter-clockwise instead.
+    void setReverseDirection(bool r) { reverse_ = r; }
+    bool isReverseDirection() const { return reverse_; }
+    // Replaces the picture; the content size follows.
+    void setSprite(Sprite* sprite);
+    Sprite* getSprite() const { return sprite_; }
+
+    void draw(DrawContext& ctx) override;
+
+private:
+    Sprite* sprite_ = nullptr;
+    Type type_ = Type::Radial;
+    float percent_ = 0.0f;
+    Vec2 midpoint_{0.5f, 0.5f};
+    Vec2 barChangeRate_{1.0f, 1.0f};
+    bool reverse_ = false;
+};
+
+}  // namespace stove

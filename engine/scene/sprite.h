@@ -1,0 +1,47 @@
+// Sprite: one picture. Created from an image file name (relative to the asset root); creation
+// fails (nullptr, logged once for the name) when the file is missing or cannot be read, so a
+// missing picture is never shown blank. Its content size is the picture's size.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/renderer.h"
+#include "scene/node.h"
+
+namespace stove {
+
+class Texture;
+
+class Sprite : public Node {
+public:
+    static Sprite* create(const std::string& fileName);
+    static Sprite* createWithTexture(std::shared_ptr<Texture> texture);
+    // A sprite with no picture (draws nothing, size 0) to hold children.
+    static Sprite* createEmpty();
+
+    // Switches the picture; the content size follows. A name that cannot be loaded leaves the
+    // sprite as it was and returns false.
+    bool setTexture(const std::string& fileName);
+    void setTexture(std::shared_ptr<Texture> texture);
+    const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    // The file name of the current picture ("" without one).
+    const std::string& getTextureName() const;
+
+    void setFlippedX(bool f) { flipX_ = f; }
+    bool isFlippedX() const { return flipX_; }
+    void setFlippedY(bool f) { flipY_ = f; }
+    bool isFlippedY() const { return flipY_; }
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    BlendFunc getBlendFunc() const { return blend_; }
+
+    void draw(DrawContext& ctx) override;
+
+private:
+    std::shared_ptr<Texture> texture_;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    BlendFunc blend_;
+};
+
+}  // namespace stove

@@ -1,0 +1,85 @@
+// ScrollView (vertical): a view of getContentSize() onto an inner container of the inner size.
+// Children added to the scroll view go into the inner container (node space of the inner
+// container: (0, 0) is its bottom left). Dragging scrolls it; with bounce it may be pulled past
+// its ends and springs back; it clips its content to the view.
+//
+// Scroll percent: 0 shows the top of the inner container, 100 its bottom.
+#pragma once
+
+#include "scene/node.h"
+
+namespace stove {
+
+class TouchListener;
+
+class ScrollView : public Node {
+public:
+    enum class Direction { Vertical, Horizontal, Both };
+
+    static ScrollView* create();
+    ScrollView();
+
+    void setDirection(Direction d) { direction_ = d; }
+    Direction getDirection() const { return direction_; }
+    // The inner size is never smaller than the view.
+    void setInnerContainerSize(Size s);
+    Size getInnerContainerSize() const;
+    Node* getInnerContainer() const { return inner_; }
+    void setContentSize(Size s) override;
+
+    void setBounceEnabled(bool b) { bounce_ = b; }
+    bool isBounceEnabled() const { return bounce_; }
+    void setClippingEnabled(bool c) { clipping_ = c; }
+    bool isClippingEnabled() const { return clipping_; }
+    void setScrollBarEnabled(bool) {}
+    void setTouchEnabled(bool on);
+
+    void jumpToPercentVertical(float percent);
+    // Glides there over `seconds` (eased out when attenuated).
+    void scrollToPercentVertical(float percent, float seconds, bool attenuated = true);
+    void jumpToTop() { jumpToPercentVertical(0.0f); }
+    void jumpToBottom() { jumpToPercentVertical(100.0f); }
+    void scrollToTop(float seconds, bool attenuated = true) {
+        scrollToPercentVertical(0.0f, seconds, attenuated);
+    }
+    void scrollToBottom(float seconds, bool attenuated = true) {
+        scrollToPercentVertical(100.0f, seconds, attenuated);
+    }
+    float getScrolledPercentVertical() const;
+    bool isScrolling() const { return autoScroll_ || dragging_; }
+
+    // Children go into the inner container.
+    void addChild(Node* child) override;
+    void addChild(Node* child, int localZOrder) override;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren(bool cleanup = true) override;
+
+    ClipMode clipMode() const override { return clipping_ ? ClipMode::Scissor : ClipMode::None; }
+    void update(float dt) override;
+    void onEnter() override;
+
+    // A touch that began on a button inside the view and was dragged: the view takes it over.
+    void takeOverTouch(const struct Touch& touch);
+
+private:
+    float minY() const;
+    float maxY() const;
+    void moveInnerTo(float y);
+
+    Node* inner_ = nullptr;
+    TouchListener* listener_ = nullptr;
+    Direction direction_ = Direction::Vertical;
+    bool bounce_ = false;
+    bool clipping_ = true;
+    bool dragging_ = false;
+    int dragId_ = -1;
+    float lastY_ = 0.0f;
+    float velocity_ = 0.0f;
+    bool autoScroll_ = false;
+    float autoFrom_ = 0.0f, autoTo_ = 0.0f, autoTime_ = 0.0f, autoElapsed_ = 0.0f;
+    bool autoAttenuated_ = true;
+};
+
+}  // namespace stove
