@@ -3,31 +3,13 @@
 #include "app/Globals.h"
 #include "content/TruckCatalogue.h"
 #include "core/random.h"
-#include "services/key_value_store.h"
+#include "state/SavedState.h"
+#include "state/StoreKeys.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <string>
 
 namespace {
-
-std::string key(const char* format, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
-
-std::string key(const char* format, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-void writeInt(const std::string& k, int value) {
-    stove::store().setInt(k, value);
-    stove::store().flush();
-}
 
 struct TruckRanges {
     int itemFirst, itemLast, dishFirst, dishLast;
@@ -72,10 +54,8 @@ void setupConfig(int truck) {
 }
 
 void setConfigCommon(int truck, int itemFirst, int itemLast, int dishFirst, int dishLast) {
-    const std::string configured = key("SetConfigTruck%d", truck);
-    if (stove::store().getBool(configured)) return;
-    stove::store().setBool(configured, true);
-    stove::store().flush();
+    if (readBool(StoreKey::SetConfigTruck(truck))) return;
+    saveBool(StoreKey::SetConfigTruck(truck), true);
 
     setTruckLevel(truck, kLevelsPerTruck);
     for (int i = itemFirst; i <= itemLast; ++i) setItemLevel(truck, i, -1);
@@ -105,54 +85,40 @@ void EveryInit() {
 }
 
 void setTruckLevel(int truck, int n) {
-    writeInt(key("setTruckLevel_%d", truck), n);
+    saveInt(StoreKey::setTruckLevel(truck), n);
 }
 int getTruckLevel(int truck) {
-    return stove::store().getInt(key("setTruckLevel_%d", truck));
-}
-void setReachLevel(int truck, int level) {
-    writeInt(key("setReachLevel_%d", truck), level);
-}
-int getReachLevel(int truck) {
-    return stove::store().getInt(key("setReachLevel_%d", truck));
+    return readInt(StoreKey::setTruckLevel(truck));
 }
 void setItemLevel(int truck, int index, int level) {
-    writeInt(key("setItemLevel_%d_%d", truck, index), level);
+    saveInt(StoreKey::setItemLevel(truck, index), level);
 }
 int getItemLevel(int truck, int index) {
-    return stove::store().getInt(key("setItemLevel_%d_%d", truck, index));
+    return readInt(StoreKey::setItemLevel(truck, index));
 }
-
 void setItemUnlockLevel(int truck, int index, int level) {
-    writeInt(key("setItemUnlockLevel_%d_%d", truck, index), level);
+    saveInt(StoreKey::setItemUnlockLevel(truck, index), level);
 }
-
 int getItemUnlockLevel(int truck, int index) {
-    return stove::store().getInt(key("setItemUnlockLevel_%d_%d", truck, index));
+    return readInt(StoreKey::setItemUnlockLevel(truck, index));
 }
-
 void setItemUpgradeCoin(int truck, int index, int coins) {
-    writeInt(key("setItemUpgradeCoin_%d_%d", truck, index), coins);
+    saveInt(StoreKey::setItemUpgradeCoin(truck, index), coins);
 }
-
 int getItemUpgradeCoin(int truck, int index) {
-    return stove::store().getInt(key("setItemUpgradeCoin_%d_%d", truck, index));
+    return readInt(StoreKey::setItemUpgradeCoin(truck, index));
 }
-
 void setItemInitCoin(int truck, int index, int coins) {
-    writeInt(key("setItemInitCoin_%d_%d", truck, index), coins);
+    saveInt(StoreKey::setItemInitCoin(truck, index), coins);
 }
-
 int getItemInitCoin(int truck, int index) {
-    return stove::store().getInt(key("setItemInitCoin_%d_%d", truck, index));
+    return readInt(StoreKey::setItemInitCoin(truck, index));
 }
-
 void setItemInitPatience(int truck, int index, int seconds) {
-    writeInt(key("setItemInitPatience_%d_%d", truck, index), seconds);
+    saveInt(StoreKey::setItemInitPatience(truck, index), seconds);
 }
-
 int getItemInitPatience(int truck, int index) {
-    return stove::store().getInt(key("setItemInitPatience_%d_%d", truck, index));
+    return readInt(StoreKey::setItemInitPatience(truck, index));
 }
 
 // The benefits counted are those of the truck asked about (the running truck everywhere the game

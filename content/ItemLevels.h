@@ -1,9 +1,12 @@
 // Item levels and the upgrade economy: the per-truck item records in the store, their seeding on a
 // truck's first use, opening by the truck's reach level, the coin value, cooking time and burn
 // time that an item's level gives, the upgrade step and the reach-level rule.
-// Leans on the truck catalogue for unlock levels and benefits, and on the store. Every setter
-// writes its key and flushes at once.
+// Leans on the truck catalogue for unlock levels and benefits, and on the saved-state keys. Every
+// setter writes its key and flushes at once.
 #pragma once
+
+// The reach level itself (setReachLevel, getReachLevel) is kept with the saved state.
+#include "state/ReachLevel.h"
 
 // Base coin value and base time seeded for every utensil, serving item and ingredient.
 constexpr int kItemBaseCoin = 5;
@@ -12,7 +15,7 @@ constexpr int kItemBaseTime = 5;
 constexpr int kLevelsPerTruck = 50;
 constexpr int kMaxItemLevel = 4;
 
-// Configures the running truck's item records once, with the truck's item and dish ranges.
+// Configures a truck's item records once per installation, with the truck's item and dish ranges.
 void setupConfig(int truck);
 void setConfigCommon(int truck, int itemFirst, int itemLast, int dishFirst, int dishLast);
 // Opens every item and dish whose unlock level the truck's reach level has got to.
@@ -22,8 +25,6 @@ void EveryInit();
 
 void setTruckLevel(int truck, int n);
 int getTruckLevel(int truck);
-void setReachLevel(int truck, int level);
-int getReachLevel(int truck);
 void setItemLevel(int truck, int index, int level);
 int getItemLevel(int truck, int index);
 void setItemUnlockLevel(int truck, int index, int level);

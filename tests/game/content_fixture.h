@@ -20,16 +20,12 @@ protected:
         stove::store().open(":memory:");
         stove::random().seed(12345);
         stove::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        RunningTruck = 1;
-        RunningLevel = 1;
-        ItemStart = ItemEnd = ReceipeStart = ReceipeEnd = 0;
-        LevelGoalType.clear();
-        LevelGoalValue.clear();
-        for (auto& order : CustOrderV) order.clear();
+        resetGlobals();
     }
     void TearDown() override {
         stove::setLogSink({});
         stove::store().open(":memory:");
+        resetGlobals();
     }
 
     // What the level map does when a truck is opened with this reach level.
