@@ -90,6 +90,12 @@ void setTruckLevel(int truck, int n) {
 int getTruckLevel(int truck) {
     return readInt(StoreKey::setTruckLevel(truck));
 }
+void setReachLevel(int truck, int level) {
+    saveInt(StoreKey::setReachLevel(truck), level);
+}
+int getReachLevel(int truck) {
+    return readInt(StoreKey::setReachLevel(truck));
+}
 void setItemLevel(int truck, int index, int level) {
     saveInt(StoreKey::setItemLevel(truck, index), level);
 }

@@ -5,9 +5,6 @@
 // setter writes its key and flushes at once.
 #pragma once
 
-// The reach level itself (setReachLevel, getReachLevel) is kept with the saved state.
-#include "state/ReachLevel.h"
-
 // Base coin value and base time seeded for every utensil, serving item and ingredient.
 constexpr int kItemBaseCoin = 5;
 constexpr int kItemBaseTime = 5;
@@ -25,6 +22,8 @@ void EveryInit();
 
 void setTruckLevel(int truck, int n);
 int getTruckLevel(int truck);
+void setReachLevel(int truck, int level);
+int getReachLevel(int truck);
 void setItemLevel(int truck, int index, int level);
 int getItemLevel(int truck, int index);
 void setItemUnlockLevel(int truck, int index, int level);
