@@ -11,6 +11,7 @@ float FirstCustomerComeTime = 3.0f;
 float NextCustomerComeTime = 5.5f;
 
 std::array<std::vector<int>, 100> CustOrderV;
+std::vector<stove::Vec2> CustomerPosi;
 std::vector<int> LevelGoalType;
 std::vector<int> LevelGoalValue;
 
@@ -43,6 +44,7 @@ void resetGlobals() {
     FirstCustomerComeTime = 3.0f;
     NextCustomerComeTime = 5.5f;
     for (std::vector<int>& order : CustOrderV) order.clear();
+    CustomerPosi.clear();
     LevelGoalType.clear();
     LevelGoalValue.clear();
     ItemStart = ItemEnd = ReceipeStart = ReceipeEnd = 0;

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "core/math.h"
+
 // Truck being played, 1 to 3.
 extern int RunningTruck;
 // Level being played, 1 to 50.
@@ -25,6 +27,8 @@ extern float NextCustomerComeTime;
 
 // The level's orders: list k - 1 holds the dishes of customer k, in order.
 extern std::array<std::vector<int>, 100> CustOrderV;
+// The customers' standing places at the counter, filled by the customer layer.
+extern std::vector<stove::Vec2> CustomerPosi;
 // Goal type codes of the level: main goal, limit, optional rule.
 extern std::vector<int> LevelGoalType;
 // Target of the main goal and the limit of the second goal.
