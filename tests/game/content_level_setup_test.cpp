@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +146,7 @@ TEST_F(ContentLevelSetup, TargetDrawsComeLastFromTheirRanges) {
 
 // Every truck and level with many seeds, at the progress a player has when playing that level.
 TEST_F(ContentLevelSetup, GeneratedLevelsKeepTheirRules) {
+    stove::setLogSink([](const std::string&) {});
     for (int truck = 1; truck <= 3; ++truck) {
         stove::store().open(":memory:");
         openTruck(truck, 1);
@@ -154,11 +156,13 @@ TEST_F(ContentLevelSetup, GeneratedLevelsKeepTheirRules) {
             EveryInit();
             RunningLevel = level;
             const int customers = level <= 2 ? 4 : level <= 4 ? 6 : level + 2;
-            Ints open;
+            // Open dishes with their coin value and cooking time at this progress.
+            std::map<int, std::pair<int, int>> open;
             for (int dish = ReceipeStart; dish <= ReceipeEnd; ++dish) {
-                if (getItemLevel(truck, dish) >= 1) open.push_back(dish);
+                if (getItemLevel(truck, dish) >= 1)
+                    open[dish] = {getActivityCoin(dish), getDishCookingTime(truck, dish)};
             }
-            for (uint32_t seed = 1; seed <= 8; ++seed) {
+            for (uint32_t seed = 1; seed <= 16; ++seed) {
                 SCOPED_TRACE(testing::Message()
                              << "truck " << truck << " level " << level << " seed " << seed);
                 stove::random().seed(seed * 7919u + static_cast<uint32_t>(level));
@@ -174,10 +178,10 @@ TEST_F(ContentLevelSetup, GeneratedLevelsKeepTheirRules) {
                     ASSERT_LE(static_cast<int>(order.size()), allowed.second) << "customer " << k;
                     lastCoins = 0;
                     for (int dish : order) {
-                        ASSERT_TRUE(std::count(open.begin(), open.end(), dish)) << dish;
-                        coins += getActivityCoin(dish);
-                        lastCoins += getActivityCoin(dish);
-                        seconds += getDishCookingTime(truck, dish);
+                        ASSERT_TRUE(open.count(dish)) << dish;
+                        coins += open[dish].first;
+                        lastCoins += open[dish].first;
+                        seconds += open[dish].second;
                     }
                     dishes += static_cast<int>(order.size());
                 }
