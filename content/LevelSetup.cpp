@@ -155,8 +155,9 @@ void setupLevelWith(const LevelDraw& d) {
         lastCustomerCoins = 0;
         std::vector<int>& order = CustOrderV[static_cast<size_t>(k - 1)];
         for (int i = 0; i < dishes; ++i) {
-            const OrderableDish& dish =
-                open[static_cast<size_t>(d(0, static_cast<int>(open.size()) - 1))];
+            const int last = static_cast<int>(open.size()) - 1;
+            // A supplied draw is trusted for its value, never for its range.
+            const OrderableDish& dish = open[static_cast<size_t>(std::clamp(d(0, last), 0, last))];
             order.push_back(dish.index);
             stove::log("==========%d=============", k);
             stove::log("%d", dish.index);
