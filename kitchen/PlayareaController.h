@@ -1,0 +1,63 @@
+// The seam between a truck's kitchen and the level controller that runs the level on top of it.
+// The kitchen hands finished dishes to the controller, reports broken "do not" rules and says when
+// its first-time hints are over; the controller asks the kitchen to run its hints. Neither side
+// needs more of the other than this.
+//
+// Which controller a kitchen gets is decided in one place: the factory below. Until the real
+// level controller is installed the kitchen gets a stand-in (kitchen/StandInPlayareaController.h)
+// that tests steer and inspect.
+#pragma once
+
+#include <functional>
+
+#include "core/math.h"
+
+namespace stove {
+class Node;
+}
+
+class ZimoSprite;
+
+// What the kitchen calls on its level controller.
+class PlayareaController {
+public:
+    virtual ~PlayareaController() = default;
+
+    // Offers a finished dish (the holder carries its recipe id in getReceipe()). True when a
+    // customer took it; the kitchen then resets the holder at once, so the controller must copy
+    // whatever it needs (position, recipe) before returning.
+    virtual bool ServeCustomer(ZimoSprite* dish, stove::Node* kitchenLayer) = 0;
+    // A "do not" rule of the level was broken at this point (dustbin used, food burnt), given in
+    // the space of the station's parent.
+    virtual void SpecialTargetFail(stove::Vec2 where) = 0;
+    // The kitchen's first-time hints are over, or there were none: the level proper may start.
+    virtual void PlayareaHintOverCallBack() = 0;
+};
+
+// What the level controller may ask of the kitchen it sits in. Every truck's kitchen layer is one;
+// the controller finds it as its parent node.
+class PlayareaKitchen {
+public:
+    virtual ~PlayareaKitchen() = default;
+
+    // Decides whether a first-time hint is due and starts it, or tells the controller at once
+    // (PlayareaHintOverCallBack) that there is none.
+    virtual void CheckHint() = 0;
+};
+
+// The nodes a kitchen layer adds for the level: the controller (added with local z-order 9 and
+// tag 855) and the in-level booster bar (local z-order 100; may be null).
+struct PlayareaParts {
+    stove::Node* controllerNode = nullptr;
+    PlayareaController* controller = nullptr;
+    stove::Node* boosterBar = nullptr;
+};
+
+// Makes the controller and booster bar for a new kitchen layer. The nodes are new and not yet
+// added; the kitchen adds them.
+using PlayareaControllerFactory = std::function<PlayareaParts()>;
+
+// Replaces the factory; an empty function restores the default.
+void setPlayareaControllerFactory(PlayareaControllerFactory factory);
+// Runs the current factory.
+PlayareaParts createPlayareaParts();
