@@ -77,7 +77,6 @@ protected:
 
 private:
     double elapsed_ = 0.0;
-    bool firstStep_ = true;
 };
 
 }  // namespace stove

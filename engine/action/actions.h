@@ -66,6 +66,7 @@ private:
     explicit Spawn(std::vector<FiniteActionPtr> actions);
     std::vector<FiniteActionPtr> actions_;
     std::vector<bool> finished_;
+    bool stopped_ = false;
 };
 
 // Runs the action `times` times in a row.
@@ -83,6 +84,7 @@ private:
     unsigned times_;
     unsigned completed_ = 0;
     bool innerStarted_ = false;
+    bool stopped_ = false;
 };
 
 // Runs the action again and again until stopped; never done.
@@ -99,7 +101,7 @@ private:
     explicit RepeatForever(FiniteActionPtr action);
     FiniteActionPtr action_;
     double elapsed_ = 0.0;
-    bool firstStep_ = true;
+    bool stopped_ = false;
 };
 
 // ---- Instants --------------------------------------------------------------------------------

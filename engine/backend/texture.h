@@ -45,6 +45,8 @@ public:
     ~NullImageLoader() override;
     std::shared_ptr<Texture> load(const std::string& fileName) override;
     const AssetManifest& manifest() const { return *manifest_; }
+    // Tests add pictures of their own with manifest().parse(...).
+    AssetManifest& manifest() { return *manifest_; }
 
 private:
     std::unique_ptr<AssetManifest> manifest_;

@@ -5,12 +5,14 @@
 // dropped after the step; a node's count of running actions is exact at every moment.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "action/action.h"
+
 namespace stove {
 
-class Action;
 class Node;
 
 class ActionManager {
@@ -30,7 +32,9 @@ private:
         Node* target = nullptr;
         std::unique_ptr<Action> action;
         bool dead = false;
-        bool fresh = false;
+        // Added during a tick: its first step in that tick gets no time.
+        bool addedInTick = false;
+        uint64_t frame = 0;
     };
     void kill(Entry& e);
 

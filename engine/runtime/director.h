@@ -39,7 +39,7 @@ public:
     void replaceScene(Scene* scene, float seconds = 0.0f, Color3B color = colors::kBlack);
     // The scene being shown (the incoming one during a fade); nullptr before the first.
     Scene* getRunningScene() const { return running_; }
-    bool isInTransition() const { return outgoing_ != nullptr; }
+    bool isInTransition() const { return inTransition_; }
 
     // ---- Time --------------------------------------------------------------------------------
     void tick(float dt);
@@ -91,6 +91,9 @@ public:
     // Engine bookkeeping for the release pool; not for game code.
     void poolAdd(Node* node);
     void poolRemove(Node* node);
+    // Numbers every node of the tree in drawing order (hidden ones included) into drawOrder_,
+    // for touch priority.
+    void assignDrawOrder(Node* root);
 
 private:
     struct QueuedInput {
@@ -100,9 +103,12 @@ private:
         Vec2 pixels;
         KeyCode keyCode = KeyCode::Back;
     };
-    void setScene(Scene* scene);
     void finishTransition();
+    void tearDown(Scene* scene);
     void drawFrame();
+    void collect(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                 bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
+                 bool includeHidden);
     void drainPool();
     void updateViewport();
 
@@ -126,6 +132,8 @@ private:
 
     Scene* running_ = nullptr;
     Scene* outgoing_ = nullptr;
+    bool inTransition_ = false;
+    uint32_t seq_ = 0;
     float fadeTime_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     Color3B fadeColor_;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,16 @@ private:
         double elapsed = 0.0;
         uint64_t fired = 0;
         bool dead = false;
-        bool fresh = true;  // added during this frame: starts counting next frame
     };
     struct Update {
         Node* target = nullptr;
         bool dead = false;
-        bool fresh = true;
     };
+    void compact();
 
-    std::vector<Timer> timers_;
+    // Timers are held by pointer so that a callback that schedules another timer (growing the
+    // list) never moves the callback that is running.
+    std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<Update> updates_;
     bool updating_ = false;
     bool needsCompact_ = false;

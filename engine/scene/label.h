@@ -81,7 +81,11 @@ public:
 
 private:
     void layout();
-    void markDirty() { dirty_ = true; texturesDirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        texturesDirty_ = true;
+        layout();
+    }
 
     std::string text_;
     FontSpec font_;

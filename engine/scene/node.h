@@ -150,11 +150,12 @@ public:
     const std::string& getName() const { return name_; }
 
     // ---- Lifecycle ---------------------------------------------------------------------------
-    // Called when the node enters / leaves the running scene (children after / before parent).
-    virtual void onEnter();
-    virtual void onExit();
+    // Hooks called when the node enters the running scene (before its children) and leaves it
+    // (after its children). No need to call the base versions.
+    virtual void onEnter() {}
+    virtual void onExit() {}
     // After onEnter, when the scene's fade-in transition is over (at once without one).
-    virtual void onEnterTransitionDidFinish();
+    virtual void onEnterTransitionDidFinish() {}
     // In the running scene (entered and not yet exited).
     bool isRunning() const { return running_; }
 
@@ -218,12 +219,15 @@ public:
     uint32_t drawOrder_ = 0;
     int32_t runningActions_ = 0;
 
-protected:
+    // Engine: enters / leaves the running scene with the whole subtree (owned non-child nodes such
+    // as a clipping stencil are entered by their owner).
+    void enterTree();
+    void exitTree();
+    void finishTransitionTree();
     void sortChildren() const;
 
 private:
-    void enterTree();
-    void exitTree();
+    friend class Director;
     void detach(bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
 

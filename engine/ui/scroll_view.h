@@ -6,6 +6,7 @@
 // Scroll percent: 0 shows the top of the inner container, 100 its bottom.
 #pragma once
 
+#include "runtime/event_dispatcher.h"
 #include "scene/node.h"
 
 namespace stove {
@@ -60,8 +61,11 @@ public:
     void update(float dt) override;
     void onEnter() override;
 
-    // A touch that began on a button inside the view and was dragged: the view takes it over.
-    void takeOverTouch(const struct Touch& touch);
+    // A touch that began on a button inside the view and was dragged: the view takes it over
+    // and the button passes on the rest of it.
+    void takeOverTouch(const Touch& touch);
+    void dragMoved(const Touch& touch);
+    void dragEnded(const Touch& touch);
 
 private:
     float minY() const;

@@ -4,9 +4,11 @@
 // the null renderer, an image loader that knows picture sizes from the asset manifest, the
 // stand-in font metrics, recording audio, a fresh store in a temporary file, a fixed random seed,
 // a virtual wall clock, a recording platform (message boxes, opened web addresses) and a log
-// capture. The destructor tears the engine down and puts the defaults back. One Harness at a time.
+// capture; it also resets the game's process-wide variables and installs a recording host. The
+// destructor tears the engine down and puts the defaults back. One Harness at a time.
 //
-//     Harness h;
+//     #include "harness/harness.h"
+//     harness::Harness h;
 //     h.run(MyScene::create());
 //     h.tap({568, 320});
 //     h.advance(2.0f);
@@ -26,6 +28,8 @@
 #include "scene/node.h"
 #include "scene/scene.h"
 #include "services/key_value_store.h"
+
+class RecordingHost;
 
 namespace harness {
 
@@ -151,6 +155,8 @@ public:
     bool logged(const std::string& text) const;
     void clearLog() { log_.clear(); }
     const PlatformRecord& platformRecord() const { return *platform_; }
+    // The game's host (ads, videos, analytics), recording.
+    RecordingHost& host() { return *host_; }
 
 private:
     void queue(stove::TouchPhase phase, stove::Vec2 point, int id);
@@ -160,7 +166,8 @@ private:
     std::string storePath_;
     std::vector<std::string> log_;
     PlatformRecord* platform_ = nullptr;
-    std::time_t* clock_ = nullptr;
+    class Clock* clock_ = nullptr;
+    RecordingHost* host_ = nullptr;
 };
 
 }  // namespace harness

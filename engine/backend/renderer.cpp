@@ -1,0 +1,66 @@
+#include "backend/renderer.h"
+
+namespace stove {
+
+DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
+    if (!commands.empty()) {
+        DrawCommand& last = commands.back();
+        if (last.type == DrawCommandType::Triangles && last.texture == texture &&
+            last.blend == blend)
+            return last;
+    }
+    DrawCommand c;
+    c.type = DrawCommandType::Triangles;
+    c.texture = texture;
+    c.blend = blend;
+    c.firstIndex = static_cast<uint32_t>(indices.size());
+    commands.push_back(c);
+    return commands.back();
+}
+
+void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4],
+                       const Vec2 uv[4], Color4B color) {
+    DrawCommand& c = triangles(texture, blend);
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], uv[i], color});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    c.indexCount += 6;
+}
+
+void DrawList::addFan(const Texture* texture, BlendFunc blend, const Vec2* pos, const Vec2* uv,
+                      int count, Color4B color) {
+    if (count < 3) return;
+    DrawCommand& c = triangles(texture, blend);
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < count; ++i) vertices.push_back({pos[i], uv[i], color});
+    for (int i = 1; i + 1 < count; ++i) {
+        indices.push_back(base);
+        indices.push_back(base + static_cast<uint32_t>(i));
+        indices.push_back(base + static_cast<uint32_t>(i + 1));
+        c.indexCount += 3;
+    }
+}
+
+void DrawList::addSolidQuad(const Vec2 pos[4], Color4B color, BlendFunc blend) {
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    addQuad(nullptr, blend, pos, uv, color);
+}
+
+void DrawList::addMarker(DrawCommandType type, bool inverted, float alphaThreshold) {
+    DrawCommand c;
+    c.type = type;
+    c.inverted = inverted;
+    c.alphaThreshold = alphaThreshold;
+    c.firstIndex = static_cast<uint32_t>(indices.size());
+    commands.push_back(c);
+}
+
+void DrawList::addScissor(const Rect& rect) {
+    DrawCommand c;
+    c.type = DrawCommandType::ScissorBegin;
+    c.rect = rect;
+    c.firstIndex = static_cast<uint32_t>(indices.size());
+    commands.push_back(c);
+}
+
+}  // namespace stove

@@ -1,0 +1,374 @@
+#include "runtime/director.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "scene/clipping_node.h"
+#include "scene/node.h"
+#include "scene/scene.h"
+
+namespace stove {
+
+namespace {
+enum ItemKind : uint8_t { kDraw, kClipBegin, kClipContent, kClipEnd, kScissorBegin, kScissorEnd };
+
+Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeOpacity) {
+    if (cascadeColor) {
+        own.r = static_cast<uint8_t>(own.r * parent.r / 255);
+        own.g = static_cast<uint8_t>(own.g * parent.g / 255);
+        own.b = static_cast<uint8_t>(own.b * parent.b / 255);
+    }
+    if (cascadeOpacity) own.a = static_cast<uint8_t>(own.a * parent.a / 255);
+    return own;
+}
+}  // namespace
+
+Director::Director() : renderer_(std::make_unique<NullRenderer>()) { updateViewport(); }
+
+Director::~Director() { reset(); }
+
+Director& director() {
+    static Director d;
+    return d;
+}
+
+// ---- Scenes ----------------------------------------------------------------------------------
+
+void Director::tearDown(Scene* scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->exitTree();
+    scene->cleanup();
+    poolAdd(scene);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || scene == running_) return;
+    if (scene->getParent()) {
+        log("director: a scene that has a parent cannot be run");
+        return;
+    }
+    if (inTransition_) finishTransition();
+    events_.cancelAllTouches();
+    Scene* old = running_;
+    running_ = scene;
+    tearDown(old);
+    scene->enterTree();
+    scene->finishTransitionTree();
+}
+
+void Director::replaceScene(Scene* scene, float seconds, Color3B color) {
+    if (seconds <= 0.0f || !running_) {
+        runWithScene(scene);
+        return;
+    }
+    if (!scene || scene == running_ || scene->getParent()) return;
+    if (inTransition_) finishTransition();
+    events_.cancelAllTouches();
+    outgoing_ = running_;
+    running_ = scene;
+    inTransition_ = true;
+    fadeTime_ = seconds;
+    fadeElapsed_ = 0.0f;
+    fadeColor_ = color;
+    scene->enterTree();
+}
+
+void Director::finishTransition() {
+    if (!inTransition_) return;
+    inTransition_ = false;
+    Scene* old = outgoing_;
+    outgoing_ = nullptr;
+    tearDown(old);
+    if (running_) running_->finishTransitionTree();
+}
+
+// ---- Time ------------------------------------------------------------------------------------
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::tick(float dt) {
+    if (!(dt >= 0.0f)) dt = 0.0f;
+    ticking_ = true;
+    ++frames_;
+
+    inputSwap_.swap(input_);
+    for (const QueuedInput& in : inputSwap_) {
+        // No input reaches either scene while a fade runs.
+        if (inTransition_ || !running_) continue;
+        if (in.key) {
+            events_.dispatchKeyReleased(in.keyCode, running_);
+        } else {
+            events_.dispatchTouch(in.id, in.phase, pixelsToLogical(in.pixels), running_);
+        }
+    }
+    inputSwap_.clear();
+
+    if (!paused_) {
+        scheduler_.update(dt);
+        actions_.update(dt);
+        totalTime_ += dt;
+        if (inTransition_) {
+            fadeElapsed_ += dt;
+            if (fadeElapsed_ >= fadeTime_) finishTransition();
+        }
+    }
+    drawFrame();
+    drainPool();
+    ticking_ = false;
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void Director::collect(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                       bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
+                       bool includeHidden) {
+    if (!node->isVisible() && !includeHidden) return;
+    AffineTransform world = parentWorld * node->getNodeToParentTransform();
+    Color4B color = mix(Color4B(node->getColor(), node->getOpacity()), parentColor, cascadeColor,
+                        cascadeOpacity);
+    float z = grouped ? groupZ : node->getGlobalZOrder();
+    auto push = [&](Node* n, uint8_t kind) {
+        items_.push_back({n, world, color, z, seq_++, kind});
+    };
+
+    Node::ClipMode clip = node->clipMode();
+    // Everything inside a clip is drawn with it, whatever its own global z.
+    bool innerGrouped = grouped || clip != Node::ClipMode::None;
+    float innerZ = z;
+    if (clip == Node::ClipMode::Stencil) {
+        push(node, kClipBegin);
+        if (Node* stencil = static_cast<ClippingNode*>(node)->getStencil()) {
+            collect(stencil, world, Color4B(), false, false, true, innerZ, false);
+        }
+        push(node, kClipContent);
+    }
+
+    node->sortChildren();
+    const std::vector<Node*>& children = node->getChildren();
+    bool cc = node->isCascadeColorEnabled(), co = node->isCascadeOpacityEnabled();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collect(children[i], world, color, cc, co, innerGrouped, innerZ, includeHidden);
+    push(node, kDraw);
+    if (clip == Node::ClipMode::Scissor) push(node, kScissorBegin);
+    for (; i < children.size(); ++i)
+        collect(children[i], world, color, cc, co, innerGrouped, innerZ, includeHidden);
+    if (clip == Node::ClipMode::Scissor) push(node, kScissorEnd);
+    if (clip == Node::ClipMode::Stencil) push(node, kClipEnd);
+}
+
+namespace {
+void sortItems(auto& items) {
+    bool lifted = false;
+    for (const auto& it : items) {
+        if (it.globalZ != 0.0f) {
+            lifted = true;
+            break;
+        }
+    }
+    // seq is unique, so an unstable in-place sort gives the stable order without allocating.
+    if (lifted) {
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+            return a.seq < b.seq;
+        });
+    }
+}
+}  // namespace
+
+void Director::assignDrawOrder(Node* root) {
+    if (!root) return;
+    items_.clear();
+    seq_ = 0;
+    collect(root, AffineTransform(), Color4B(), false, false, false, 0.0f, true);
+    sortItems(items_);
+    uint32_t n = 0;
+    for (const Item& it : items_)
+        if (it.kind == kDraw) it.node->drawOrder_ = ++n;
+}
+
+void Director::drawFrame() {
+    drawList_.clear();
+    Scene* shown = running_;
+    float overlay = 0.0f;
+    if (inTransition_) {
+        // Out to the colour over the first half, in from it over the second.
+        float half = fadeTime_ * 0.5f;
+        if (fadeElapsed_ < half && outgoing_) {
+            shown = outgoing_;
+            overlay = half > 0.0f ? fadeElapsed_ / half : 1.0f;
+        } else {
+            overlay = half > 0.0f ? 1.0f - (fadeElapsed_ - half) / half : 0.0f;
+        }
+    }
+    if (shown) {
+        items_.clear();
+        seq_ = 0;
+        collect(shown, AffineTransform(), Color4B(), false, false, false, 0.0f, false);
+        sortItems(items_);
+        for (const Item& it : items_) {
+            switch (it.kind) {
+                case kDraw: {
+                    DrawContext ctx{drawList_, it.world, it.color};
+                    it.node->draw(ctx);
+                    break;
+                }
+                case kClipBegin: {
+                    auto* c = static_cast<ClippingNode*>(it.node);
+                    drawList_.addMarker(DrawCommandType::ClipBegin, c->isInverted(),
+                                        c->getAlphaThreshold());
+                    break;
+                }
+                case kClipContent:
+                    drawList_.addMarker(DrawCommandType::ClipContent);
+                    break;
+                case kClipEnd:
+                    drawList_.addMarker(DrawCommandType::ClipEnd);
+                    break;
+                case kScissorBegin:
+                    drawList_.addScissor(
+                        it.world.apply(Rect(Vec2(), it.node->getContentSize())));
+                    break;
+                case kScissorEnd:
+                    drawList_.addMarker(DrawCommandType::ScissorEnd);
+                    break;
+            }
+        }
+    }
+    if (overlay > 0.0f) {
+        Vec2 corners[4] = {{0, 0}, {logical_.width, 0}, {logical_.width, logical_.height},
+                           {0, logical_.height}};
+        auto a = static_cast<uint8_t>(std::clamp(overlay, 0.0f, 1.0f) * 255.0f + 0.5f);
+        drawList_.addSolidQuad(corners, Color4B(fadeColor_, a));
+    }
+    renderer_->render(drawList_, viewport_);
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+// ---- Release pool ----------------------------------------------------------------------------
+
+void Director::poolAdd(Node* node) {
+    if (node->poolSlot_ >= 0) return;
+    node->poolSlot_ = static_cast<int32_t>(pool_.size());
+    pool_.push_back(node);
+}
+
+void Director::poolRemove(Node* node) {
+    if (node->poolSlot_ < 0) return;
+    pool_[static_cast<size_t>(node->poolSlot_)] = nullptr;
+    node->poolSlot_ = -1;
+}
+
+void Director::drainPool() {
+    // Deleting a node deletes its subtree, whose members clear their own slots.
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        Node* n = pool_[i];
+        if (!n) continue;
+        pool_[i] = nullptr;
+        n->poolSlot_ = -1;
+        bool owned = n->getParent() || n->getRetainCount() > 0 || n == running_ ||
+                     n == outgoing_ || n->isRunning();
+        if (!owned) delete n;
+    }
+    pool_.clear();
+}
+
+// ---- Screen fit ------------------------------------------------------------------------------
+
+void Director::setFrameSize(int w, int h) {
+    frameW_ = std::max(1, w);
+    frameH_ = std::max(1, h);
+    updateViewport();
+}
+
+void Director::setLogicalSize(float w, float h) {
+    logical_ = Size(std::max(1.0f, w), std::max(1.0f, h));
+    updateViewport();
+}
+
+Size Director::getFrameSize() const {
+    return Size(static_cast<float>(frameW_), static_cast<float>(frameH_));
+}
+
+void Director::updateViewport() {
+    float scale = std::min(static_cast<float>(frameW_) / logical_.width,
+                           static_cast<float>(frameH_) / logical_.height);
+    viewport_.framePixelsWide = frameW_;
+    viewport_.framePixelsHigh = frameH_;
+    viewport_.scale = scale;
+    viewport_.logicalSize = logical_;
+    viewport_.offsetPixels = Vec2((static_cast<float>(frameW_) - logical_.width * scale) * 0.5f,
+                                  (static_cast<float>(frameH_) - logical_.height * scale) * 0.5f);
+}
+
+Vec2 Director::pixelsToLogical(Vec2 px) const {
+    return Vec2((px.x - viewport_.offsetPixels.x) / viewport_.scale,
+                logical_.height - (px.y - viewport_.offsetPixels.y) / viewport_.scale);
+}
+
+Vec2 Director::logicalToPixels(Vec2 p) const { return viewport_.toPixels(p); }
+
+// ---- Input -----------------------------------------------------------------------------------
+
+void Director::queueTouch(int id, TouchPhase phase, float xPixels, float yPixels) {
+    QueuedInput in;
+    in.id = id;
+    in.phase = phase;
+    in.pixels = Vec2(xPixels, yPixels);
+    input_.push_back(in);
+}
+
+void Director::queueKeyRelease(KeyCode key) {
+    QueuedInput in;
+    in.key = true;
+    in.keyCode = key;
+    input_.push_back(in);
+}
+
+// ---- Reset -----------------------------------------------------------------------------------
+
+void Director::reset() {
+    events_.clear();
+    input_.clear();
+    inputSwap_.clear();
+    Scene* scenes[2] = {outgoing_, running_};
+    outgoing_ = running_ = nullptr;
+    inTransition_ = false;
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        if (s->isRunning()) s->exitTree();
+    }
+    scheduler_.clear();
+    actions_.clear();
+    for (Scene* s : scenes)
+        if (s) delete s;
+    // Detached nodes nobody holds; deleting may free more slots, so loop until quiet.
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        Node* n = pool_[i];
+        if (!n) continue;
+        pool_[i] = nullptr;
+        n->poolSlot_ = -1;
+        if (!n->getParent() && n->getRetainCount() == 0) delete n;
+    }
+    pool_.clear();
+    scheduler_.clear();
+    actions_.clear();
+    events_.clear();
+    drawList_.clear();
+    items_.clear();
+    paused_ = false;
+    frames_ = 0;
+    totalTime_ = 0.0;
+    fadeTime_ = fadeElapsed_ = 0.0f;
+    interval_ = 1.0f / 60.0f;
+    frameW_ = 1136;
+    frameH_ = 640;
+    logical_ = Size(1136.0f, 640.0f);
+    updateViewport();
+}
+
+}  // namespace stove

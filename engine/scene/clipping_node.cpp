@@ -1,0 +1,38 @@
+#include "scene/clipping_node.h"
+
+namespace stove {
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* c = new ClippingNode();
+    c->setStencil(stencil);
+    return c;
+}
+
+ClippingNode::ClippingNode() = default;
+
+ClippingNode::~ClippingNode() { setStencil(nullptr); }
+
+void ClippingNode::setStencil(Node* stencil) {
+    if (stencil == stencil_) return;
+    if (stencil && stencil->getParent()) return;
+    if (stencil_) {
+        if (stencil_->isRunning()) stencil_->exitTree();
+        stencil_->cleanup();
+        stencil_->release();
+    }
+    stencil_ = stencil;
+    if (stencil_) {
+        stencil_->retain();
+        if (isRunning()) stencil_->enterTree();
+    }
+}
+
+void ClippingNode::onEnter() {
+    if (stencil_ && !stencil_->isRunning()) stencil_->enterTree();
+}
+
+void ClippingNode::onExit() {
+    if (stencil_ && stencil_->isRunning()) stencil_->exitTree();
+}
+
+}  // namespace stove

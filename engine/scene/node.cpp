@@ -1,0 +1,364 @@
+#include "scene/node.h"
+
+#include <algorithm>
+
+#include "action/action.h"
+#include "core/log.h"
+#include "runtime/director.h"
+
+namespace stove {
+
+namespace {
+uint64_t nextArrival() {
+    static uint64_t n = 0;
+    return ++n;
+}
+}  // namespace
+
+Node* Node::create() { return new Node(); }
+
+Node::Node() { director().poolAdd(this); }
+
+Node::~Node() {
+    Director& d = director();
+    d.poolRemove(this);
+    d.getScheduler().unscheduleAll(this);
+    d.getActionManager().removeAll(this);
+    d.getEventDispatcher().removeListenersFor(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->running_ = false;
+        // A child the game still holds outlives its parent, detached.
+        if (child->retainCount_ > 0) {
+            d.poolAdd(child);
+        } else {
+            delete child;
+        }
+    }
+    children_.clear();
+}
+
+// ---- Tree ------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) {
+        log("node: addChild with no child ignored");
+        return;
+    }
+    if (child == this || child->parent_) {
+        log("node: addChild of a node that already has a parent ignored");
+        return;
+    }
+    for (Node* p = this; p; p = p->parent_) {
+        if (p == child) {
+            log("node: addChild would make a cycle; ignored");
+            return;
+        }
+    }
+    child->parent_ = this;
+    child->localZ_ = localZOrder;
+    child->arrival_ = nextArrival();
+    children_.push_back(child);
+    childrenDirty_ = true;
+    child->transformDirty_ = true;
+    if (running_) child->enterTree();
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::detach(bool doCleanup) {
+    if (running_) exitTree();
+    if (doCleanup) cleanup();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        parent_ = nullptr;
+    }
+    director().poolAdd(this);
+}
+
+void Node::removeFromParent(bool doCleanup) {
+    if (parent_) parent_->removeChild(this, doCleanup);
+}
+
+void Node::removeChild(Node* child, bool doCleanup) {
+    if (!child || child->parent_ != this) return;
+    child->detach(doCleanup);
+}
+
+void Node::removeChildByTag(int tag, bool doCleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, doCleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool doCleanup) {
+    if (Node* c = getChildByName(name)) removeChild(c, doCleanup);
+}
+
+void Node::removeAllChildren(bool doCleanup) {
+    std::vector<Node*> copy = children_;
+    for (Node* c : copy) removeChild(c, doCleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (child && child->parent_ == this) child->setLocalZOrder(localZOrder);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
+    localZ_ = z;
+    // A node moved to another z goes after the siblings already there.
+    arrival_ = nextArrival();
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+void Node::sortChildren() const {
+    if (!childrenDirty_) return;
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
+        return a->arrival_ < b->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildren();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : getChildren())
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : getChildren())
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+Node* Node::getRoot() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(Size s) {
+    size_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float s) { setScale(s, s); }
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
+void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        Vec2 anchor = getAnchorPointInPoints();
+        // Scale and rotation pivot on the anchor; the anchor lands on the position unless the
+        // node ignores it, in which case the bottom-left corner does.
+        Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
+        AffineTransform t = AffineTransform::translation(at.x, at.y);
+        if (rotation_ != 0.0f) t = t * AffineTransform::rotation(rotation_);
+        if (scaleX_ != 1.0f || scaleY_ != 1.0f)
+            t = t * AffineTransform::scaling(scaleX_, scaleY_);
+        if (anchor.x != 0.0f || anchor.y != 0.0f)
+            t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+        transform_ = t;
+        transformDirty_ = false;
+    }
+    return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(Vec2(), size_));
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+// ---- Look ------------------------------------------------------------------------------------
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (parent_ && parent_->cascadeOpacity_)
+        return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
+    return opacity_;
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (parent_ && parent_->cascadeColor_) {
+        Color3B p = parent_->getDisplayedColor();
+        return {static_cast<uint8_t>(color_.r * p.r / 255),
+                static_cast<uint8_t>(color_.g * p.g / 255),
+                static_cast<uint8_t>(color_.b * p.b / 255)};
+    }
+    return color_;
+}
+
+// ---- Lifecycle -------------------------------------------------------------------------------
+
+void Node::enterTree() {
+    running_ = true;
+    onEnter();
+    sortChildren();
+    // A child's onEnter may add or remove siblings; walk a snapshot.
+    std::vector<Node*> copy = children_;
+    for (Node* c : copy)
+        if (c->parent_ == this && !c->running_) c->enterTree();
+}
+
+void Node::exitTree() {
+    std::vector<Node*> copy = children_;
+    for (Node* c : copy)
+        if (c->parent_ == this && c->running_) c->exitTree();
+    onExit();
+    running_ = false;
+}
+
+void Node::finishTransitionTree() {
+    onEnterTransitionDidFinish();
+    std::vector<Node*> copy = children_;
+    for (Node* c : copy)
+        if (c->parent_ == this) c->finishTransitionTree();
+}
+
+void Node::release() {
+    if (retainCount_ <= 0) {
+        log("node: release without retain ignored");
+        return;
+    }
+    if (--retainCount_ == 0 && !parent_) director().poolAdd(this);
+}
+
+// ---- Time ------------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { director().getScheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { director().getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(ScheduleCallback cb, const std::string& key) {
+    schedule(std::move(cb), 0.0f, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(ScheduleCallback cb, float interval, const std::string& key) {
+    schedule(std::move(cb), interval, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(ScheduleCallback cb, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    director().getScheduler().schedule(this, key, std::move(cb), interval, repeat, delay);
+}
+
+void Node::scheduleOnce(ScheduleCallback cb, float delay, const std::string& key) {
+    // Fires once, `delay` after now (a zero delay fires on the next frame).
+    director().getScheduler().schedule(this, key, std::move(cb), delay, 0, 0.0f);
+}
+
+void Node::unschedule(const std::string& key) { director().getScheduler().unschedule(this, key); }
+
+void Node::unscheduleAllCallbacks() { director().getScheduler().unscheduleAll(this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return director().getScheduler().isScheduled(this, key);
+}
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+    if (!action) return nullptr;
+    return director().getActionManager().add(this, std::move(action));
+}
+
+void Node::stopAllActions() { director().getActionManager().removeAll(this); }
+void Node::stopAction(Action* action) { director().getActionManager().remove(action); }
+void Node::stopActionByTag(int tag) { director().getActionManager().removeByTag(this, tag); }
+Action* Node::getActionByTag(int tag) const {
+    return director().getActionManager().getByTag(this, tag);
+}
+int Node::getNumberOfRunningActions() const { return runningActions_; }
+
+void Node::pause() { paused_ = true; }
+void Node::resume() { paused_ = false; }
+
+// ---- Input -----------------------------------------------------------------------------------
+
+TouchListener* Node::addTouchListener() {
+    return director().getEventDispatcher().addTouchListener(this);
+}
+
+KeyListener* Node::addKeyListener() { return director().getEventDispatcher().addKeyListener(this); }
+
+void Node::removeTouchListener(TouchListener* l) {
+    director().getEventDispatcher().removeTouchListener(l);
+}
+
+void Node::removeKeyListener(KeyListener* l) { director().getEventDispatcher().removeKeyListener(l); }
+
+void Node::cleanup() {
+    Director& d = director();
+    d.getActionManager().removeAll(this);
+    d.getScheduler().unscheduleAll(this);
+    d.getEventDispatcher().removeListenersFor(this);
+    for (Node* c : children_) c->cleanup();
+}
+
+}  // namespace stove
