@@ -1,8 +1,15 @@
 #include "app/CommonClass.h"
 
 #include "app/Host.h"
+#include "runtime/director.h"
+#include "scene/scene.h"
 #include "state/SavedState.h"
 #include "state/StoreKeys.h"
+
+namespace {
+// Height left to a scene while a banner is shown under it.
+constexpr float kBannerSceneScale = 0.85f;
+}  // namespace
 
 void CommonClass::ShowBannerAd() {
     host().showBanner();
@@ -30,4 +37,11 @@ void CommonClass::Vibrate(int duration) {
 }
 void CommonClass::CancelVibrate() {
     host().cancelVibrate();
+}
+
+void CommonClass::scaleMyView() {
+    stove::Scene* scene = stove::director().getRunningScene();
+    if (!scene) return;
+    saveFloat(StoreKey::AdScaleRatio, kBannerSceneScale);
+    scene->setScaleY(kBannerSceneScale);
 }

@@ -2,12 +2,21 @@
 
 #include <string>
 
+#include "app/CommonClass.h"
 #include "core/log.h"
+#include "runtime/director.h"
 #include "services/platform.h"
 #include "state/SavedState.h"
 #include "state/StoreKeys.h"
 
 namespace Native {
+
+void Pause() {
+    stove::director().pause();
+}
+void Resume() {
+    stove::director().resume();
+}
 
 void VideoDone() {
     std::string flag = readString(StoreKey::VideoAds);
@@ -24,6 +33,12 @@ void VideoDone() {
 
 void VideoFail() {
     stove::platform().messageBox("", "Video Ads not available!");
+}
+
+void ScaleMyView(bool loaded) {
+    if (!loaded) return;
+    saveBool(StoreKey::isAdLoaded, true);
+    CommonClass::scaleMyView();
 }
 
 }  // namespace Native

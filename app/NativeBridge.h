@@ -5,10 +5,18 @@
 
 namespace Native {
 
+// The host's own pause and resume (an incoming call, the screen going off): stop and restart the
+// engine's clock. Sounds are left alone; the application object pauses them with the app.
+void Pause();
+void Resume();
+
 // A rewarded video finished: sets the reward flag of the screen that asked for it ("VideoAds")
 // to true in the store. Only the seven reward flags are ever set this way.
 void VideoDone();
 // A rewarded video failed or none was available: tells the player, pays nothing.
 void VideoFail();
+// A banner finished loading (loaded = true): marks it loaded and squeezes the running scene to
+// 85 % of its height so the banner fits below it. Scenes started later keep their full height.
+void ScaleMyView(bool loaded);
 
 }  // namespace Native

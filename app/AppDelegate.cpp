@@ -1,0 +1,92 @@
+#include "app/AppDelegate.h"
+
+#include <memory>
+
+#include "app/Globals.h"
+#include "app/ScreenFit.h"
+#include "app/TitleScene.h"
+#include "content/ItemLevels.h"
+#include "core/log.h"
+#include "runtime/director.h"
+#include "services/audio.h"
+#include "services/key_value_store.h"
+#include "state/Boosters.h"
+#include "state/StoreKeys.h"
+
+namespace {
+
+std::unique_ptr<AppDelegate>& applicationSlot() {
+    static std::unique_ptr<AppDelegate> app;
+    return app;
+}
+
+// Trucks whose level 1 is opened at first launch (more than the three that exist, so a later
+// truck starts open too).
+constexpr int kSeededTrucks = 7;
+
+// The saved state of a new installation: wallet, level 1 of every truck, no booster switched on,
+// four of each booster. "isFirstTimeSet" is written last, in the final flush of the launch: a
+// launch cut short before then seeds again next time instead of leaving a save with no energy,
+// no open level and no boosters behind a flag that says it is done.
+void seedFirstRun() {
+    stove::KeyValueStore& s = stove::store();
+    s.setInt(StoreKey::GameCoin, 100);
+    s.setInt(StoreKey::GameDiamond, 20);
+    s.setInt(StoreKey::GameEnergy, 10);
+    for (int truck = 1; truck <= kSeededTrucks; ++truck) setReachLevel(truck, 1);
+    ResetAll();
+    for (int id : kFirstStockOrder) s.setInt(StoreKey::BoosterCounter(id), kFirstStock);
+    s.setBool(StoreKey::isFirstTimeSet, true);
+}
+
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    stove::Director& director = stove::director();
+    // The host owns the window; the engine draws no frame statistics.
+    director.setAnimationInterval(1.0f / 60.0f);
+
+    stove::Size frame = director.getFrameSize();
+    ScreenFit fit = fitScreen(frame.width, frame.height);
+    if (!(frame.width > 0.0f && frame.height > 0.0f))
+        stove::log("launch: no usable frame size (%.0f x %.0f), using the design size", frame.width,
+                   frame.height);
+    director.setLogicalSize(fit.width, fit.height);
+    WidthAdjust = fit.widthAdjust;
+    HeightAdjust = fit.heightAdjust;
+
+    // No banner is up yet on a fresh launch; the host reports one when it loads.
+    stove::KeyValueStore& s = stove::store();
+    s.setFloat(StoreKey::AdScaleRatio, 1.0f);
+    s.flush();
+    s.setBool(StoreKey::isAdLoaded, false);
+    s.flush();
+
+    if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
+    s.flush();
+
+    director.runWithScene(createTitleScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    stove::director().pause();
+    stove::audio().pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    stove::director().resume();
+    stove::audio().resumeAll();
+}
+
+AppDelegate& startApplication() {
+    stove::log("main: starting Curbside Kitchen");
+    // The new object exists before the old one goes, as a host that reloads the library expects.
+    auto app = std::make_unique<AppDelegate>();
+    applicationSlot() = std::move(app);
+    return *applicationSlot();
+}
+
+AppDelegate* application() {
+    return applicationSlot().get();
+}

@@ -1,0 +1,36 @@
+// The application object: the one object a host creates before the engine runs the game. It
+// answers the rendering surface attributes, launches the game (frame interval, screen fit,
+// first-run seeding of the saved state, the first scene) and pauses and resumes the game when
+// the app goes to the background and comes back. How a host boots the game: app/README.md.
+#pragma once
+
+// Asked for before the rendering surface is created.
+struct SurfaceAttributes {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+    int multisamples = 0;
+};
+
+class AppDelegate {
+public:
+    static SurfaceAttributes surfaceAttributes() { return {}; }
+
+    // Runs once, when the engine is up and the host has set the window's frame size; sets the
+    // frame interval to 1/60 s, fits the screen (WidthAdjust, HeightAdjust), resets the banner
+    // keys, seeds the saved state on the very first launch and runs the title scene. Never fails.
+    bool applicationDidFinishLaunching();
+    // Stops the clock (updates, timers, actions) and pauses every sound.
+    void applicationDidEnterBackground();
+    // Restarts the clock and resumes the paused sounds where they stopped.
+    void applicationWillEnterForeground();
+};
+
+// The start-up hook a host calls once the game library is loaded: logs one line and creates the
+// application object. Called again, the new object replaces (and destroys) the previous one.
+AppDelegate& startApplication();
+// The application object; nullptr before startApplication().
+AppDelegate* application();
