@@ -77,7 +77,7 @@ def pan_handle(ctx, x0, y, x1, thick=12, color="#3B2A20"):
 def plate(ctx, cx, cy, rx, ry, color="plate"):
     shadow(ctx, cx + 3, cy + ry * 0.4, rx * 1.02, ry * 0.75)
     fill_shaded(ctx, lambda c: ellipse(c, cx, cy, rx, ry), color, outline=PAL["rim"], lw=2.5, shade=0.1)
-    fill_flat(ctx, lambda c: ellipse(c, cx, cy + ry * 0.06, rx * 0.7, ry * 0.66), "plate_shade")
+    fill_flat(ctx, lambda c: ellipse(c, cx, cy + ry * 0.06, rx * 0.7, ry * 0.66), "plate_shade" if color == "plate" else darker(color, 0.06))
     stroke(ctx, lambda c: ellipse(c, cx, cy + ry * 0.06, rx * 0.7, ry * 0.66), "rim", lw=1.2, alpha=0.7)
 
 

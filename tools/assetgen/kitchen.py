@@ -6,6 +6,8 @@ name to a function draw(ctx, w, h, n) that draws piece n. Picture coordinates ar
 """
 import math
 
+import cairo
+
 import food as F
 from paint import (PAL, Rand, blob, darker, ellipse, emoji, fill_flat, fill_shaded, gloss, lighter, polygon,
                    rounded_rect, shadow, smoke_wisps, source, stroke)
@@ -374,20 +376,22 @@ GRILL_SPOTS = [(68, 154), (123, 85), (201, 47)]   # grillers' centres in the gri
 
 @family("T2_Burger_GrillerBase")
 def t2_griller_base(ctx, w, h, n):
-    quad = [(20, h - 14), (110, h - 14), (w - 10, 14), (w - 100, 14)]
+    # One griddle running up the counter from front left to back right, under the three grillers.
+    plate = [(6, h - 18), (104, h - 8), (w - 4, 74), (w - 26, 8), (150, 8), (10, 120)]
     if n == 1:
-        shadow(ctx, w / 2, h - 10, w * 0.45, 10)
-        fill_shaded(ctx, lambda c: polygon(c, [(p[0], p[1] + 12) for p in quad]), "#2E323A", lw=2.5)
-        fill_shaded(ctx, lambda c: polygon(c, quad), "metal", lw=2.5)
+        shadow(ctx, w / 2, h - 8, w * 0.48, 12)
+        fill_shaded(ctx, lambda c: polygon(c, [(x, y + 10) for x, y in plate]), "#2E323A", lw=2.5)
+        fill_shaded(ctx, lambda c: polygon(c, plate), "metal", lw=2.5)
     elif n == 2:
-        for i in range(12):
-            t = (i + 0.5) / 12
-            a = (20 + (w - 100 - 20) * t, h - 14 + (14 - (h - 14)) * t)
-            b = (110 + (w - 10 - 110) * t, h - 14 + (14 - (h - 14)) * t)
-            stroke(ctx, lambda c: (c.move_to(a[0] + 8, a[1]), c.line_to(b[0] - 8, b[1])), "#23262C", lw=3)
+        ctx.save()
+        polygon(ctx, plate)
+        ctx.clip()
+        for i in range(-8, 16):
+            x0 = i * 20
+            stroke(ctx, lambda c: (c.move_to(x0, h), c.line_to(x0 + h * 0.9, 0)), "#3A3F4A", lw=3)
+        ctx.restore()
     elif n in (3, 4, 5):
         x, y = GRILL_SPOTS[n - 3]
-        import cairo
         g = cairo.RadialGradient(x, y, 2, x, y, 44)
         g.add_color_stop_rgba(0, 1.0, 0.55, 0.1, 0.65)
         g.add_color_stop_rgba(1, 1.0, 0.3, 0.0, 0.0)
@@ -395,10 +399,10 @@ def t2_griller_base(ctx, w, h, n):
         ellipse(ctx, x, y, 46, 30)
         ctx.fill()
     elif n == 6:
-        stroke(ctx, lambda c: polygon(c, quad), "metal_hi", lw=2.5, alpha=0.8)
+        stroke(ctx, lambda c: polygon(c, plate), "metal_hi", lw=2.5, alpha=0.8)
     elif n == 7:
         # Front rail (picture 7 is always shown).
-        fill_shaded(ctx, lambda c: rounded_rect(c, 18, h - 16, 96, 12, 5), "#C9D1DC", lw=2)
+        fill_shaded(ctx, lambda c: polygon(c, [(6, h - 14), (104, h - 4), (104, h - 12), (6, h - 22)]), "#C9D1DC", lw=2)
     elif n in (8, 9):
         x, y = GRILL_SPOTS[n - 7]
         fill_shaded(ctx, lambda c: ellipse(c, x, y, 42, 26), "#8A93A3", lw=2.5, shade=0.4)
@@ -541,7 +545,6 @@ def oven_part(ctx, w, h, part, i):
         fill_shaded(ctx, lambda c: rounded_rect(c, x + cw / 2 - 20, y + ch / 2 - 16, 40, 32, 8), "#FFF3DD", outline=PAL["border"], lw=2)
         emoji(ctx, "🔒", x + cw / 2, y + ch / 2, 24)
     elif part == "glow":
-        import cairo
         g = cairo.RadialGradient(x + cw / 2, y + ch / 2, 4, x + cw / 2, y + ch / 2, cw * 0.6)
         g.add_color_stop_rgba(0, 1.0, 0.85, 0.2, 0.95)
         g.add_color_stop_rgba(1, 1.0, 0.6, 0.0, 0.0)
@@ -659,8 +662,8 @@ def t2_coffee_cup(ctx, w, h, n):
     if n == 1:
         shadow(ctx, cx + 2, h - 6, 24, 5)
         fill_shaded(ctx, lambda c: ellipse(c, cx, h - 9, 26, 6), "plate", outline=PAL["rim"], lw=2, shade=0)
-        stroke(ctx, lambda c: ellipse(c, cx + 19, top + 16, 8, 9), "#FFFFFF", lw=5)
-        stroke(ctx, lambda c: ellipse(c, cx + 19, top + 16, 8, 9), PAL["rim"], lw=1.5)
+        stroke(ctx, lambda c: ellipse(c, cx + 19, top + 16, 8, 9), PAL["rim"], lw=7)
+        stroke(ctx, lambda c: ellipse(c, cx + 19, top + 16, 8, 9), "#FFFFFF", lw=3.5)
         fill_shaded(ctx, lambda c: (c.move_to(cx - 19, top), c.line_to(cx - 15, h - 12), c.line_to(cx + 15, h - 12), c.line_to(cx + 19, top), c.close_path()), "plate", outline=PAL["rim"], lw=2.2, shade=0)
         fill_flat(ctx, lambda c: ellipse(c, cx, top, 19, 5), "#E8ECF1")
     elif n == 2:
@@ -829,7 +832,8 @@ def t3_fryer_basket(ctx, w, h, n):
 def t3_kachori_plate(ctx, w, h, n):
     cx, cy = w / 2, h / 2 + 2
     if n == 1:
-        F.plate(ctx, cx, cy, w * 0.47, h * 0.38)
+        # A steel plate, so that the white dahi shows on it.
+        F.plate(ctx, cx, cy, w * 0.47, h * 0.38, color="#B9C3D0")
     elif n == 2:
         fill_flat(ctx, lambda c: blob(c, cx - 22, cy + 4, 16, 2, wobble=0.15), "#3E8E2F", 0.95)
     elif n == 3:
