@@ -14,7 +14,6 @@
 #include "app/NativeBridge.h"
 #include "app/ScreenFit.h"
 #include "harness/harness.h"
-#include "harness/recording_host.h"
 #include "scene/scene.h"
 #include "services/audio.h"
 #include "state/Boosters.h"
@@ -56,15 +55,6 @@ AppDelegate& launch() {
     return app;
 }
 
-struct LaunchTest : ::testing::Test {
-    void SetUp() override {
-        resetGlobals();
-        recorder = &installRecordingHost();
-    }
-    void TearDown() override { setHost(nullptr); }
-    RecordingHost* recorder = nullptr;
-};
-
 }  // namespace
 
 TEST(ScreenFitTest, LogicalSizeTakesTheDeviceAspectAndNeverShrinks) {
@@ -96,7 +86,7 @@ TEST(ScreenFitTest, LogicalSizeTakesTheDeviceAspectAndNeverShrinks) {
     }
 }
 
-TEST_F(LaunchTest, FitsTheDirectorToTheDevice) {
+TEST(LaunchTest, FitsTheDirectorToTheDevice) {
     harness::Options tablet;
     tablet.frameWidth = 2048;
     tablet.frameHeight = 1536;
@@ -110,7 +100,7 @@ TEST_F(LaunchTest, FitsTheDirectorToTheDevice) {
     EXPECT_NE(h.director().getRunningScene(), nullptr);
 }
 
-TEST_F(LaunchTest, FirstLaunchSeedsTheSaveAndLaterLaunchesKeepIt) {
+TEST(LaunchTest, FirstLaunchSeedsTheSaveAndLaterLaunchesKeepIt) {
     harness::Harness h;
     EXPECT_EQ(getCoin(), 0) << "a fresh installation before launch reads defaults";
     EXPECT_FALSE(h.store().getBool(StoreKey::isFirstTimeSet));
@@ -143,7 +133,7 @@ TEST_F(LaunchTest, FirstLaunchSeedsTheSaveAndLaterLaunchesKeepIt) {
     EXPECT_FALSE(h.store().getBool(StoreKey::isAdLoaded));
 }
 
-TEST_F(LaunchTest, ASecondProcessReadsExactlyTheSeededSave) {
+TEST(LaunchTest, ASecondProcessReadsExactlyTheSeededSave) {
     harness::Harness h;
     launch();
     std::string dump = runProgram({"sqlite3", "-separator", "|", h.storePath(),
@@ -171,7 +161,7 @@ TEST_F(LaunchTest, ASecondProcessReadsExactlyTheSeededSave) {
     EXPECT_EQ(actual, expected);
 }
 
-TEST_F(LaunchTest, BackgroundFreezesTheClockAndTheSound) {
+TEST(LaunchTest, BackgroundFreezesTheClockAndTheSound) {
     harness::Harness h;
     AppDelegate& app = launch();
     auto* node = stove::Node::create();
@@ -212,7 +202,7 @@ TEST_F(LaunchTest, BackgroundFreezesTheClockAndTheSound) {
     EXPECT_TRUE(h.audio().calls().empty());
 }
 
-TEST_F(LaunchTest, ALoadedBannerSqueezesOnlyTheRunningScene) {
+TEST(LaunchTest, ALoadedBannerSqueezesOnlyTheRunningScene) {
     harness::Harness h;
     Native::ScaleMyView(true);
     EXPECT_TRUE(h.store().getBool(StoreKey::isAdLoaded)) << "before any scene: marked loaded";

@@ -183,3 +183,17 @@ TEST_F(WalletTest, HostileTimerFieldsNeitherCrashNorOverflow) {
         EXPECT_LE(getEnergy(), kEnergyCap);
     }
 }
+
+TEST_F(WalletTest, WrongTypedWalletValuesReadAsNumbersOrDefaults) {
+    stove::store().setString(StoreKey::GameCoin, "lots");
+    stove::store().setFloat(StoreKey::GameEnergy, 3.7f);
+    stove::store().setString(StoreKey::GameDiamond, "45");
+    EXPECT_EQ(getCoin(), 0);
+    EXPECT_EQ(getEnergy(), 3);
+    EXPECT_EQ(getDiamond(), 45);
+    INCCoin(5);
+    DECEnergy(1);
+    killAndRestart();
+    EXPECT_EQ(getCoin(), 5);
+    EXPECT_EQ(getEnergy(), 2);
+}
