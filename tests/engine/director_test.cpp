@@ -1,0 +1,117 @@
+#include <string>
+#include <vector>
+
+#include "backend/renderer.h"
+#include "engine_fixture.h"
+#include "runtime/director.h"
+#include "runtime/event_dispatcher.h"
+#include "scene/scene.h"
+#include "scene/sprite.h"
+
+using namespace stove;
+
+namespace {
+// A scene that records its lifecycle into a shared trace.
+struct Traced : Scene {
+    Traced(std::string n, std::string& t) : name(std::move(n)), trace(t) {}
+    ~Traced() override { trace += name + ".deleted "; }
+    void onEnter() override { trace += name + ".enter "; }
+    void onExit() override { trace += name + ".exit "; }
+    void onEnterTransitionDidFinish() override { trace += name + ".shown "; }
+    std::string name;
+    std::string& trace;
+};
+}  // namespace
+
+TEST_F(EngineTest, FadeEntersIncomingAtOnceTearsOutgoingDownAtTheEndAndBlocksTouches) {
+    std::string trace;
+    auto* first = stove::create<Traced>("A", trace);
+    director().runWithScene(first);
+    h.step();
+    EXPECT_EQ(trace, "A.enter A.shown ");
+    int touches = 0;
+    TouchListener* l = first->addTouchListener();
+    l->onTouchBegan = [&](const Touch&) { return ++touches, true; };
+
+    trace.clear();
+    auto* second = stove::create<Traced>("B", trace);
+    int ticksOfB = 0;
+    second->schedule([&](float) { ++ticksOfB; }, 0.0f, "tick");
+    TouchListener* l2 = second->addTouchListener();
+    l2->onTouchBegan = [&](const Touch&) { return ++touches, true; };
+    director().replaceScene(second, 1.0f);
+    EXPECT_EQ(trace, "B.enter ");
+    EXPECT_TRUE(director().isInTransition());
+    EXPECT_EQ(director().getRunningScene(), second);
+    h.tap({10, 10});
+    h.advance(0.5f);
+    EXPECT_GT(ticksOfB, 0) << "the incoming scene ticks during the fade";
+    EXPECT_EQ(touches, 0) << "no touch during a fade";
+    h.advance(0.5f);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(trace, "B.enter A.exit B.shown A.deleted ");
+    h.tap({10, 10});
+    EXPECT_EQ(touches, 1);
+
+    // A replace during a fade finishes that fade first.
+    trace.clear();
+    director().replaceScene(stove::create<Traced>("C", trace), 0.5f);
+    director().replaceScene(stove::create<Traced>("D", trace), 0.5f);
+    h.advance(0.6f);
+    EXPECT_EQ(trace, "C.enter B.exit C.shown D.enter B.deleted C.exit D.shown C.deleted ");
+}
+
+TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
+    auto* back = Sprite::create("box40.png");
+    auto* front = Sprite::create("box60.png");
+    auto* lifted = Sprite::create("box100x50.png");
+    scene->addChild(front, 2);
+    scene->addChild(back, -1);
+    scene->addChild(lifted, 0);
+    lifted->setGlobalZOrder(1);
+    h.step();
+    const DrawList& dl = director().getDrawList();
+    std::vector<std::string> order;
+    for (const DrawCommand& c : dl.commands)
+        if (c.type == DrawCommandType::Triangles && c.texture) order.push_back(c.texture->getName());
+    EXPECT_EQ(order, (std::vector<std::string>{"box40.png", "box60.png", "box100x50.png"}));
+
+    // Consecutive quads with one texture batch into one command.
+    for (int i = 0; i < 3; ++i) scene->addChild(Sprite::create("box40.png"), 3);
+    h.step();
+    size_t batches = 0;
+    for (const DrawCommand& c : director().getDrawList().commands)
+        if (c.texture && c.texture->getName() == "box40.png") {
+            ++batches;
+            EXPECT_EQ(c.indexCount, batches == 1 ? 6u : 18u);
+        }
+    EXPECT_EQ(batches, 2u);
+
+    // A fade adds a full-screen quad of the fade colour on top.
+    director().replaceScene(Scene::create(), 1.0f);
+    h.advance(0.25f);
+    const DrawCommand& last = director().getDrawList().commands.back();
+    EXPECT_EQ(last.texture, nullptr);
+    const Vertex& v = director().getDrawList().vertices[director().getDrawList().indices[last.firstIndex]];
+    EXPECT_NEAR(v.color.a, 128, 2);
+}
+
+TEST_F(EngineTest, PausedClockFreezesTimeButDrawsAndDeliversInput) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, 0.0f, "t");
+    director().pause();
+    TouchListener* l = n->addTouchListener();
+    int touches = 0;
+    l->onTouchBegan = [&](const Touch&) { return ++touches, true; };
+    auto frames = static_cast<const NullRenderer&>(director().getRenderer()).frames();
+    h.tap({1, 1});
+    h.advance(1.0f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(touches, 1);
+    EXPECT_GT(static_cast<const NullRenderer&>(director().getRenderer()).frames(), frames);
+    director().resume();
+    h.step();
+    EXPECT_EQ(calls, 1);
+}
