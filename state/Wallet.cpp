@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "services/key_value_store.h"
@@ -115,4 +116,25 @@ void refillEnergy() {
     INCEnergy(intervals >= INT_MAX ? INT_MAX : static_cast<int>(intervals));
     SaveTimeGlobal(kEnergyTimer);
     if (getEnergy() >= kEnergyCap) setTimerStatus(kEnergyTimer, false);
+}
+
+EnergyCountdown energyCountdown() {
+    EnergyCountdown shown;
+    if (getEnergy() > kEnergyCap - 1 || !getTimerStatus(kEnergyTimer)) {
+        setTimerStatus(kEnergyTimer, false);
+        return shown;
+    }
+    shown.refilling = true;
+    double remaining = kEnergyRefillSeconds - getTimeGlobal(kEnergyTimer);
+    if (!(remaining >= 0.0)) {
+        shown.updated = false;
+        return shown;
+    }
+    // Held to a day so that a clock set back far does not overflow the minutes.
+    int r = remaining > 86400.0 ? 86400 : static_cast<int>(remaining);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", r / 60, r % 60);
+    shown.clock = text;
+    shown.percent = 100.0f - static_cast<float>(r) * 100.0f / kEnergyRefillSeconds;
+    return shown;
 }

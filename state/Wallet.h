@@ -4,6 +4,8 @@
 // also while the game is closed; refillEnergy() is the step the top bar runs ten times a second.
 #pragma once
 
+#include <string>
+
 inline constexpr int kEnergyCap = 10;
 // Seconds of real time per unit of energy.
 inline constexpr int kEnergyRefillSeconds = 600;
@@ -35,3 +37,24 @@ double getTimeGlobal(int n);
 // Grants every full refill interval that has passed since the timer started (capped at 10),
 // restarts the timer from now (the part-interval is dropped) and stops it once energy is full.
 void refillEnergy();
+
+// What the energy shop shows, recomputed every frame.
+struct EnergyCountdown {
+    // True: "Time To Next Energy" with the clock; false: "Your Energy is Full", bar full.
+    bool refilling = false;
+    // False when the clock and the bar keep last frame's values (the interval is already over
+    // and the refill has not run yet).
+    bool updated = true;
+    // Minutes and seconds to the next unit, "%.2d:%.2d"; more than 10:00 after a clock set back.
+    std::string clock;
+    // Bar fill, 0 to 100 as the interval passes.
+    float percent = 100.0f;
+};
+inline constexpr const char* kEnergyRefillingCaption = "Time To Next Energy";
+inline constexpr const char* kEnergyFullCaption = "Your Energy is Full";
+// The refill interval as the shop states it ("Energy Will Be Restored Every %d Minutes.").
+inline constexpr int kEnergyRefillMinutes = kEnergyRefillSeconds / 60;
+
+// The shop's countdown to the next unit. With full energy or no running timer it also switches
+// the timer off.
+EnergyCountdown energyCountdown();

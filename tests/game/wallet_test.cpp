@@ -197,3 +197,44 @@ TEST_F(WalletTest, WrongTypedWalletValuesReadAsNumbersOrDefaults) {
     EXPECT_EQ(getCoin(), 5);
     EXPECT_EQ(getEnergy(), 2);
 }
+
+TEST_F(WalletTest, EnergyShopCountdown) {
+    struct Case {
+        int energy;
+        double sinceStart;
+        bool refilling, updated;
+        const char* clockText;
+        float percent;
+    };
+    const Case cases[] = {
+        {9, 0, true, true, "10:00", 0.0f},
+        {4, 150, true, true, "07:30", 25.0f},
+        {4, 599, true, true, "00:01", 100.0f - 100.0f / 600.0f},
+        {4, 600, true, true, "00:00", 100.0f},
+        // The interval is over but the refill has not run yet: last frame's values stay.
+        {4, 700, true, false, "", 100.0f},
+        // The clock was set back a minute.
+        {4, -60, true, true, "11:00", -10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.energy << " after " << c.sinceStart << " s");
+        std::time_t start = clock->now();
+        SaveTimeGlobal(kEnergyTimer);
+        saveInt(StoreKey::GameEnergy, c.energy);
+        clock->advance(c.sinceStart);
+        EnergyCountdown shown = energyCountdown();
+        EXPECT_EQ(shown.refilling, c.refilling);
+        EXPECT_EQ(shown.updated, c.updated);
+        EXPECT_EQ(shown.clock, c.clockText);
+        EXPECT_FLOAT_EQ(shown.percent, c.percent);
+        EXPECT_TRUE(getTimerStatus(kEnergyTimer));
+        clock->set(start);
+    }
+
+    // Full energy (bought in the shop while the timer ran) stops the timer.
+    saveInt(StoreKey::GameEnergy, 10);
+    EnergyCountdown full = energyCountdown();
+    EXPECT_FALSE(full.refilling);
+    EXPECT_FLOAT_EQ(full.percent, 100.0f);
+    EXPECT_FALSE(getTimerStatus(kEnergyTimer));
+}
