@@ -141,6 +141,9 @@ def customer(ctx, w, h, who, mood, eyes):
 def cook(ctx, w, h, eyes, pose=None):
     """The cook in a white coat and tall hat; on the title screen he holds a tray out to the
     right, at the point where the dish stack sits."""
+    if pose == "peek":
+        cook_peeking(ctx, w, h, eyes)
+        return
     k = w / 420.0
     ctx.save()
     ctx.scale(k, h / 560.0)
@@ -174,6 +177,30 @@ def cook(ctx, w, h, eyes, pose=None):
     for sx in (-1, 1):
         fill_shaded(ctx, lambda c: ellipse(c, cx + sx * 20, cy + r * 0.32, 22, 9), "#4A2A16", lw=2)
     ctx.restore()
+
+
+def cook_peeking(ctx, w, h, eyes):
+    """The cook of the result popups: he rises out of a circle behind the rewards box, so his
+    face sits at the very top of the picture and his hands wave at its sides."""
+    skin = "#E8B48A"
+    cx, r = w / 2, w * 0.3
+    cy = r * 0.95 + h * 0.12
+    def coat(c):
+        c.move_to(cx - w * 0.42, h)
+        c.curve_to(cx - w * 0.45, cy + r * 1.4, cx - r, cy + r * 0.9, cx, cy + r * 0.9)
+        c.curve_to(cx + r, cy + r * 0.9, cx + w * 0.45, cy + r * 1.4, cx + w * 0.42, h)
+        c.close_path()
+    fill_shaded(ctx, coat, "#FFFFFF", outline="#9AA3B0", lw=3, shade=0.05)
+    fill_shaded(ctx, lambda c: (c.move_to(cx - r * 0.45, cy + r * 0.92), c.line_to(cx, cy + r * 1.3), c.line_to(cx + r * 0.45, cy + r * 0.92), c.close_path()), "#E0453A", lw=2)
+    for sx in (-1, 1):
+        fill_shaded(ctx, lambda c: ellipse(c, cx + sx * w * 0.4, cy + r * 0.7, w * 0.09, w * 0.09), skin, lw=2.5)
+    fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r, r), skin, lw=3)
+    fill_shaded(ctx, lambda c: rounded_rect(c, cx - r * 0.8, cy - r * 1.05, r * 1.6, r * 0.4, 6), "#FFFFFF", outline="#9AA3B0", lw=3, shade=0.05)
+    for dx in (-0.5, 0, 0.5):
+        fill_shaded(ctx, lambda c: ellipse(c, cx + dx * r, cy - r * 1.2, r * 0.36, r * 0.3), "#FFFFFF", outline="#9AA3B0", lw=3, shade=0.05)
+    face_features(ctx, cx, cy + r * 0.05, r, "happy", eyes)
+    for sx in (-1, 1):
+        fill_shaded(ctx, lambda c: ellipse(c, cx + sx * r * 0.28, cy + r * 0.36, r * 0.3, r * 0.12), "#4A2A16", lw=2)
 
 
 def hand(ctx, w, h, pose):

@@ -170,8 +170,14 @@ def icon(ctx, w, h, what):
             fill_flat(ctx, lambda c: rounded_rect(c, -r * 0.55, -r * 0.15, r * 1.1, r * 0.3, r * 0.1), "#FFFFFF")
             ctx.restore()
     elif what == "combo":
-        fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r, r), "#E0533A", lw=2)
-        text(ctx, "x", cx, cy, r * 1.3, "#FFFFFF", outline="#7A1E16", lw=1.5)
+        # A burst, the mark of a streak of quick serves.
+        pts = []
+        for i in range(16):
+            a = -math.pi / 2 + i * math.pi / 8
+            rr = r if i % 2 == 0 else r * 0.7
+            pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+        fill_shaded(ctx, lambda c: polygon(c, pts), "#F39A1E", outline="#A8520A", lw=2, shade=0.4)
+        text(ctx, "x", cx, cy - r * 0.05, r * 1.0, "#FFFFFF", outline="#A8520A", lw=1.5)
     elif what == "coin_pile":
         for i, (dx, dy) in enumerate([(-0.35, 0.25), (0.3, 0.28), (0, 0.3), (-0.15, -0.05), (0.2, 0.0), (0, -0.3)]):
             coin(ctx, cx + dx * w * 0.7, cy + dy * h * 0.7, r * 0.42)
