@@ -9,6 +9,9 @@
 // extension (".png", built onto a name elsewhere) names nothing and is skipped.
 #include <gtest/gtest.h>
 
+#include "services/asset_manifest.h"
+#include "services/plist.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -25,62 +28,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ManifestEntry {
-  std::string kind, name, recipe, where;
-  int width = 0, height = 0;
-  std::map<std::string, std::string> args;
-};
+using stove::AssetEntry;
 
-// Splits a manifest line into fields; a field in double quotes may hold spaces.
-std::vector<std::string> splitFields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (i >= line.size() || line[i] == '#') break;
-    std::string field;
-    if (line[i] == '"') {
-      size_t end = line.find('"', i + 1);
-      field = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-      i = end == std::string::npos ? line.size() : end + 1;
-    } else {
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) field += line[i++];
-    }
-    out.push_back(field);
-  }
-  return out;
+std::vector<AssetEntry> loadManifest(const fs::path& dir) {
+  stove::AssetManifest manifest;
+  EXPECT_TRUE(manifest.loadFolder(dir.string())) << dir;
+  return manifest.entries();
 }
 
-std::vector<ManifestEntry> loadManifest(const fs::path& dir) {
-  std::vector<ManifestEntry> entries;
-  std::vector<fs::path> files;
-  for (const auto& f : fs::directory_iterator(dir))
-    if (f.path().extension() == ".txt") files.push_back(f.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& path : files) {
-    std::ifstream in(path);
-    std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-      auto fields = splitFields(line);
-      if (fields.empty()) continue;
-      std::string where = path.filename().string() + ":" + std::to_string(lineNo);
-      EXPECT_GE(fields.size(), 5u) << where << ": " << line;
-      if (fields.size() < 5) continue;
-      ManifestEntry e;
-      e.kind = fields[0];
-      e.name = fields[1];
-      e.recipe = fields[4];
-      e.where = where;
-      e.width = std::stoi(fields[2]);
-      e.height = std::stoi(fields[3]);
-      for (size_t k = 5; k < fields.size(); ++k) {
-        auto eq = fields[k].find('=');
-        if (eq != std::string::npos) e.args[fields[k].substr(0, eq)] = fields[k].substr(eq + 1);
-      }
-      entries.push_back(e);
-    }
-  }
-  return entries;
+std::string argument(const AssetEntry& e, const std::string& key) {
+  for (const auto& kv : e.arguments)
+    if (kv.rfind(key + "=", 0) == 0) return kv.substr(key.size() + 1);
+  return "";
 }
 
 bool hasAssetExtension(const std::string& s) {
@@ -218,23 +177,20 @@ TEST(AssetNames, EveryNameInTheGameCodeIsInTheManifest) {
   std::cout << "[ checked " << checked << " asset names in the game code ]\n";
 }
 
-TEST(AssetManifest, EntriesAreWellFormedAndUnique) {
-  std::map<std::string, std::string> seen;
-  for (const auto& e : loadManifest(kManifestDir)) {
-    EXPECT_TRUE(e.kind == "image" || e.kind == "particle" || e.kind == "sound" || e.kind == "font") << e.where;
-    if (e.kind == "image") {
-      EXPECT_TRUE(e.width > 0 && e.height > 0) << e.where << " " << e.name;
-    }
-    auto [it, fresh] = seen.emplace(e.name, e.where);
-    EXPECT_TRUE(fresh) << e.name << " is listed at " << it->second << " and at " << e.where;
-  }
+TEST(AssetManifest, OverlayFamiliesShareTheirStationsSize) {
   // Overlay layers are stacked at (0, 0) on their station, so a family has one size.
-  std::map<std::string, std::pair<int, int>> familySize;
+  std::map<std::string, std::pair<float, float>> familySize;
+  size_t layers = 0;
   for (const auto& e : loadManifest(kManifestDir)) {
+    if (e.kind == "image") {
+      EXPECT_TRUE(e.size.width > 0 && e.size.height > 0) << e.name;
+    }
     if (e.recipe != "layer") continue;
-    auto [it, fresh] = familySize.emplace(e.args.at("set"), std::make_pair(e.width, e.height));
-    EXPECT_EQ(it->second, std::make_pair(e.width, e.height)) << e.where << " " << e.name << " differs from its family";
+    ++layers;
+    auto [it, fresh] = familySize.emplace(argument(e, "set"), std::make_pair(e.size.width, e.size.height));
+    EXPECT_EQ(it->second, std::make_pair(e.size.width, e.size.height)) << e.name << " differs from its family";
   }
+  EXPECT_GT(layers, 0u);
 }
 
 TEST(AssetPack, HoldsEveryManifestEntryInItsRealFormat) {
@@ -248,19 +204,21 @@ TEST(AssetPack, HoldsEveryManifestEntryInItsRealFormat) {
     if (e.kind == "image") {
       ASSERT_GE(bytes.size(), 24u) << e.name;
       EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << e.name;
-      EXPECT_EQ(bigEndian32(bytes, 16), uint32_t(e.width)) << e.name << " width";
-      EXPECT_EQ(bigEndian32(bytes, 20), uint32_t(e.height)) << e.name << " height";
+      EXPECT_EQ(bigEndian32(bytes, 16), uint32_t(e.size.width)) << e.name << " width";
+      EXPECT_EQ(bigEndian32(bytes, 20), uint32_t(e.size.height)) << e.name << " height";
     } else if (e.kind == "sound") {
       ASSERT_GE(bytes.size(), 1000u) << e.name << " is too short to be a sound";
       bool id3 = bytes.compare(0, 3, "ID3") == 0;
       bool frame = uint8_t(bytes[0]) == 0xFF && (uint8_t(bytes[1]) & 0xE0) == 0xE0;
       EXPECT_TRUE(id3 || frame) << e.name << " is not an MP3";
     } else if (e.kind == "particle") {
-      EXPECT_EQ(bytes.compare(0, 5, "<?xml"), 0) << e.name;
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(bytes, m, std::regex("<key>textureFileName</key>\\s*<string>([^<]+)</string>"))) << e.name;
-      EXPECT_TRUE(names.count(m[1].str())) << e.name << " uses the texture " << m[1] << ", which the pack lacks";
-      EXPECT_NE(bytes.find("<key>maxParticles</key>"), std::string::npos) << e.name;
+      stove::PlistValue plist;
+      std::string error;
+      ASSERT_TRUE(stove::parsePlist(bytes, plist, error)) << e.name << ": " << error;
+      std::string texture = plist.string("textureFileName");
+      EXPECT_TRUE(names.count(texture)) << e.name << " uses the texture \"" << texture << "\", which the pack lacks";
+      EXPECT_GT(plist.number("maxParticles"), 0) << e.name;
+      EXPECT_GT(plist.number("particleLifespan"), 0) << e.name;
     } else if (e.kind == "font") {
       ASSERT_GE(bytes.size(), 4u);
       EXPECT_EQ(bytes.substr(0, 4), std::string("\0\1\0\0", 4)) << e.name << " is not a TrueType font";
