@@ -201,6 +201,9 @@ def background(ctx, w, h, args, name):
             stroke(ctx, lambda c: [c.move_to(0, iy(610))] + [c.line_to(x, iy(610) + 14 * math.sin(x / 90.0) - 8) for x in range(0, w, 10)], "#3A2A20", lw=2)
         # The truck's awning over its serving window.
         awning(ctx, w, 0, iy(640) + 18, "#E0533A" if not evening else "#3A8EE0", "#FFF3DD")
+        # Below the design screen (4:3 tablets see it) the counter's front panel goes on down.
+        front = "#6B3E1C" if not evening else "#4A505C"
+        fill_shaded(ctx, lambda c: c.rectangle(-5, iy(0) - 2, w + 10, h - iy(0) + 7), front, outline=darker(front, 0.3), lw=2, shade=0.1)
     elif scene == "title":
         sky(ctx, w, h, "#FFE3B3", "#F7B267")
         for y in range(0, int(h), 60):
