@@ -90,18 +90,9 @@ TruckKitchen::TruckKitchen(TruckLayout layout) : layout_(std::move(layout)) {}
 TruckKitchen::~TruckKitchen() = default;
 
 bool TruckKitchen::init() {
-    // The back key does nothing in the play area; its listener only wakes after a second.
-    keyListener_ = addKeyListener();
-    keyListener_->onKeyReleased = [](KeyCode) {};
-    keyListener_->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    // The kitchen hears every touch but swallows none: the level's own layers sit above it.
-    touchListener_ = addTouchListener();
-    touchListener_->setSwallowTouches(false);
-    touchListener_->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [](const Touch&) {};
-    touchListener_->onTouchEnded = [this](const Touch& t) { onTouchEnded(t); };
+    // The back key does nothing in the play area; the kitchen hears every touch but swallows
+    // none, as the level's own layers sit above it.
+    registerListeners({false, KeyBack::AfterOneSecond, false});
 
     PlayareaParts parts = createPlayareaParts();
     controller_ = parts.controller;
@@ -344,28 +335,6 @@ void TruckKitchen::ResetDoubleTap() {
     unschedule("ResetDoubleTap");
     tapCounter_ = 0;
     isDoubleTap = false;
-}
-
-void TruckKitchen::EnabledKeyBack() {
-    if (keyListener_ != nullptr) keyListener_->setEnabled(true);
-}
-
-void TruckKitchen::DisableKeyBack() {
-    if (keyListener_ != nullptr) keyListener_->setEnabled(false);
-}
-
-void TruckKitchen::TouchOn() {
-    if (touchListener_ != nullptr) touchListener_->setEnabled(true);
-}
-
-void TruckKitchen::TouchOff() {
-    if (touchListener_ != nullptr) touchListener_->setEnabled(false);
-}
-
-void TruckKitchen::Touch_Method(float seconds) {
-    TouchOff();
-    unschedule("TouchOn");
-    scheduleOnce([this](float) { TouchOn(); }, seconds, "TouchOn");
 }
 
 // ---- Cooking -----------------------------------------------------------------------------------

@@ -19,14 +19,12 @@
 
 #include "kitchen/PlayareaController.h"
 #include "kitchen/ZimoSprite.h"
+#include "menus/ScreenLayer.h"
 #include "scene/scene.h"
 
 namespace stove {
 class ProgressTimer;
 class ParticleSystem;
-struct Touch;
-class TouchListener;
-class KeyListener;
 }  // namespace stove
 
 // Node tags the kitchens use to find children.
@@ -47,7 +45,7 @@ inline constexpr int Controller = 855;    // the level controller
 // Opacity of a station whose slot the player has not earned yet; open stations have 255.
 inline constexpr uint8_t kLockedOpacity = 254;
 
-class TruckKitchen : public stove::Layer, public PlayareaKitchen {
+class TruckKitchen : public ScreenLayer, public PlayareaKitchen {
 public:
     ~TruckKitchen() override;
 
@@ -80,13 +78,6 @@ public:
     // Advances the running hint by one step (nothing while no hint overlay is shown).
     virtual void NextHintCall(int identity, ZimoSprite* station);
     void ResetDoubleTap();
-
-    // The play area's listener switches (the back key has no effect here).
-    void EnabledKeyBack();
-    void DisableKeyBack();
-    void TouchOn();
-    void TouchOff();
-    void Touch_Method(float seconds);
 
     // The station with this identity; nullptr for one the truck did not build.
     ZimoSprite* getStation(int identity) const;
@@ -266,8 +257,9 @@ private:
     void fryingCooked(ZimoSprite* utensil, const FryStyle& style, CookTimes times);
     void fryingBurnt(ZimoSprite* utensil);
     void closeProgress(ProgressSlot& slot);
-    bool onTouchBegan(const stove::Touch& touch);
-    void onTouchEnded(const stove::Touch& touch);
+    bool onTouchBegan(const stove::Touch& touch) override;
+    void onTouchMoved(const stove::Touch& touch) override {}
+    void onTouchEnded(const stove::Touch& touch) override;
 
     TruckLayout layout_;
     stove::Node* playLayer_ = nullptr;
@@ -288,8 +280,6 @@ private:
     int hintStep_ = 0;
 
     PlayareaController* controller_ = nullptr;
-    stove::TouchListener* touchListener_ = nullptr;
-    stove::KeyListener* keyListener_ = nullptr;
 };
 
 // Creates a truck kitchen layer of class T (nullptr if it could not be built).
