@@ -1,0 +1,70 @@
+#include "sdl/sdl_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace stove {
+
+std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("cannot start SDL video");
+
+    // Pictures are drawn scaled and rotated: filter them smoothly.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    std::shared_ptr<SdlDevice> d(new SdlDevice);
+    d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  o.width, o.height, flags);
+    if (!d->window_) return fail("cannot open a window");
+
+    Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
+    if (!o.software) {
+        d->renderer_ = SDL_CreateRenderer(
+            d->window_, -1, rflags | SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_) return fail("cannot create a renderer");
+
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {
+        d->rendererName_ = info.name ? info.name : "";
+        d->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    return d;
+}
+
+SdlDevice::~SdlDevice() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlDevice::outputSize(int& w, int& h) const {
+    w = h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+bool SdlDevice::saveScreenshot(const std::string& path, std::string* error) const {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                        s->pitch) == 0;
+    if (ok) {
+        // The frame's alpha is whatever blending left behind; a screenshot is opaque.
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
+        if (rgb) SDL_FreeSurface(rgb);
+    }
+    if (!ok && error) *error = SDL_GetError();
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace stove

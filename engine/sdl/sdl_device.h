@@ -1,0 +1,59 @@
+// The SDL window and renderer, shared by the SDL backends. Textures keep the device alive, so
+// the renderer is destroyed only after the last texture made with it, whatever order the engine's
+// caches are torn down in. The device also carries the current pixels-per-point of the frame,
+// which the font backend uses to rasterise text sharply at any window size.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace stove {
+
+class SdlDevice {
+public:
+    struct Options {
+        std::string title = "stove";
+        int width = 1136;
+        int height = 640;
+        bool resizable = true;
+        // No window on screen (the offscreen driver makes every window invisible anyway).
+        bool hidden = false;
+        // Force the software renderer (it is also the fallback when no accelerated one starts).
+        bool software = false;
+        bool vsync = true;
+    };
+
+    // Opens a window with a renderer that supports render targets; nullptr with the reason in
+    // *error when SDL's video cannot start.
+    static std::shared_ptr<SdlDevice> open(const Options& options, std::string* error);
+    ~SdlDevice();
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const std::string& rendererName() const { return rendererName_; }
+    bool isSoftware() const { return software_; }
+    // Size of the drawable in pixels (larger than the window's size on high-density screens).
+    void outputSize(int& w, int& h) const;
+
+    float pixelScale() const { return pixelScale_; }
+    void setPixelScale(float s) { pixelScale_ = s > 0.0f ? s : 1.0f; }
+
+    // Reads back what has been drawn this frame (call before presenting) and writes a PNG.
+    bool saveScreenshot(const std::string& path, std::string* error) const;
+
+private:
+    SdlDevice() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    bool software_ = false;
+    float pixelScale_ = 1.0f;
+};
+
+}  // namespace stove

@@ -1,0 +1,155 @@
+#include "sdl/sdl_font_backend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/log.h"
+#include "sdl/sdl_device.h"
+#include "sdl/sdl_texture.h"
+#include "services/file_system.h"
+
+namespace stove {
+
+namespace {
+
+// Sans-serif fonts looked for, in order, when a label asks for a system font.
+const char* const kSystemFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+
+bool fileExists(const std::string& path) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+// Fonts open at whole pixel sizes; a fractional size (shrink-to-fit) scales the metrics of the
+// nearest whole size.
+int wholePixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+SdlFontBackend::SdlFontBackend(std::shared_ptr<SdlDevice> device) : device_(std::move(device)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) log("font: SDL_ttf cannot start: %s", TTF_GetError());
+}
+
+SdlFontBackend::~SdlFontBackend() {
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+std::string SdlFontBackend::pathOf(const FontSpec& spec) {
+    if (!spec.systemFont) return assetPath(spec.file);
+    for (const char* p : kSystemFonts)
+        if (fileExists(p)) return p;
+    // No system font installed: the game's own font is better than nothing.
+    return assetPath("ARLRDBD.TTF");
+}
+
+TTF_Font* SdlFontBackend::open(const std::string& path, int pixels, bool bold, int outline) {
+    if (path.empty()) return nullptr;
+    Key key{path, pixels, bold, outline};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (failed_.count(path)) return nullptr;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+    if (!f) {
+        log("font: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+        failed_.insert(path);
+        return nullptr;
+    }
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_.emplace(key, f);
+    return f;
+}
+
+float SdlFontBackend::measureLine(const FontSpec& spec, const std::string& text) {
+    int px = wholePixels(spec.size);
+    TTF_Font* f = open(pathOf(spec), px, spec.bold, 0);
+    if (!f) return fallback_.measureLine(spec, text);
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w) * spec.size / static_cast<float>(px);
+}
+
+float SdlFontBackend::lineHeight(const FontSpec& spec) {
+    int px = wholePixels(spec.size);
+    TTF_Font* f = open(pathOf(spec), px, spec.bold, 0);
+    if (!f) return fallback_.lineHeight(spec);
+    return static_cast<float>(TTF_FontLineSkip(f)) * spec.size / static_cast<float>(px);
+}
+
+std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const std::string& text) {
+    std::string path = pathOf(spec);
+    float scale = std::clamp(device_->pixelScale(), 0.25f, 4.0f);
+    char head[160];
+    std::snprintf(head, sizeof head, "%g|%d|%g|%08x|%08x|%g|", spec.size, spec.bold ? 1 : 0,
+                  spec.outlineWidth,
+                  unsigned(spec.textColor.r << 24 | spec.textColor.g << 16 | spec.textColor.b << 8 | spec.textColor.a),
+                  unsigned(spec.outlineColor.r << 24 | spec.outlineColor.g << 16 |
+                           spec.outlineColor.b << 8 | spec.outlineColor.a),
+                  scale);
+    std::string cacheKey = path + "|" + head + text;
+    auto cached = lines_.find(cacheKey);
+    if (cached != lines_.end()) {
+        if (auto t = cached->second.lock()) return t;
+    }
+
+    int px = wholePixels(spec.size * scale);
+    TTF_Font* fill = open(path, px, spec.bold, 0);
+    if (!fill) return nullptr;
+    float outline = std::max(0.0f, spec.outlineWidth);
+    Size logical(measureLine(spec, text) + 2 * outline, lineHeight(spec) + 2 * outline);
+    int canvasW = std::max(1, static_cast<int>(std::ceil(logical.width * scale)));
+    int canvasH = std::max(1, static_cast<int>(std::ceil(logical.height * scale)));
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+
+    if (!text.empty()) {
+        int op = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
+        SDL_Surface* body = TTF_RenderUTF8_Blended(fill, text.c_str(), sdlColor(spec.textColor));
+        SDL_Surface* rim = nullptr;
+        if (op > 0) {
+            if (TTF_Font* stroke = open(path, px, spec.bold, op))
+                rim = TTF_RenderUTF8_Blended(stroke, text.c_str(), sdlColor(spec.outlineColor));
+        }
+        // The bottom layer is copied as is (blending onto a clear canvas would darken its edges);
+        // the fill is blended over the outline.
+        SDL_Surface* bottom = rim ? rim : body;
+        if (bottom) {
+            SDL_SetSurfaceBlendMode(bottom, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(bottom, nullptr, canvas, nullptr);
+        }
+        if (rim && body) {
+            SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{op, op, 0, 0};
+            SDL_BlitSurface(body, nullptr, canvas, &at);
+        }
+        if (body) SDL_FreeSurface(body);
+        if (rim) SDL_FreeSurface(rim);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(device_->renderer(), canvas);
+    SDL_FreeSurface(canvas);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++rasterised_;
+    auto texture = std::make_shared<SdlTexture>(device_, t, "text:" + text, logical, "");
+    // Forget lines nobody uses any more before the map grows large.
+    if (lines_.size() > 512) std::erase_if(lines_, [](const auto& kv) { return kv.second.expired(); });
+    lines_[cacheKey] = texture;
+    return texture;
+}
+
+}  // namespace stove

@@ -1,0 +1,326 @@
+#include "sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/log.h"
+#include "sdl/sdl_device.h"
+#include "sdl/sdl_texture.h"
+
+namespace stove {
+
+namespace {
+
+SDL_BlendFactor factor(int gl) {
+    switch (gl) {
+        case BlendFunc::kZero: return SDL_BLENDFACTOR_ZERO;
+        case BlendFunc::kOne: return SDL_BLENDFACTOR_ONE;
+        case BlendFunc::kSrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFunc::kOneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFunc::kSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFunc::kOneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFunc::kDstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFunc::kOneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFunc::kDstColor: return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFunc::kOneMinusDstColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default: return SDL_BLENDFACTOR_ONE;
+    }
+}
+
+// The fixed modes every SDL renderer has, for the blends that match one exactly.
+bool builtIn(const BlendFunc& b, SDL_BlendMode& mode) {
+    using F = BlendFunc;
+    if (b == F::alpha()) mode = SDL_BLENDMODE_BLEND;
+    else if (b == F::additive()) mode = SDL_BLENDMODE_ADD;
+    else if (b.src == F::kDstColor && b.dst == F::kZero) mode = SDL_BLENDMODE_MOD;
+    else if (b.src == F::kZero && b.dst == F::kSrcColor) mode = SDL_BLENDMODE_MOD;
+    else if (b.src == F::kDstColor && b.dst == F::kOneMinusSrcAlpha) mode = SDL_BLENDMODE_MUL;
+    else return false;
+    return true;
+}
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return out.w > 0 && out.h > 0;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(std::shared_ptr<SdlDevice> device)
+    : device_(std::move(device)), r_(device_->renderer()) {
+    // Cuts a layer by a mask: keeps the layer where the mask is opaque, colour and alpha alike.
+    multiplyAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Layers drawn into a clear target hold premultiplied colour.
+    premultiplied_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SDL_Texture* t : targets_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+bool SdlRenderer::hasCustomBlends() {
+    // The software renderer knows only the fixed modes; ask once with a throwaway texture.
+    if (customBlends_ < 0) {
+        SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STATIC, 1, 1);
+        customBlends_ = probe && SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
+                        SDL_SetTextureBlendMode(probe, premultiplied_) == 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    return customBlends_ == 1;
+}
+
+void SdlRenderer::applyBlend(SDL_Texture* texture, const BlendFunc& b) {
+    SDL_BlendMode mode;
+    if (!builtIn(b, mode)) {
+        mode = SDL_ComposeCustomBlendMode(factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD,
+                                          factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD);
+        // Nearest fixed mode where custom ones are not available.
+        if (!hasCustomBlends())
+            mode = b.dst == BlendFunc::kOne ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(r_, mode);
+    }
+}
+
+SDL_Texture* SdlRenderer::target(size_t depth, int which) {
+    if (targetW_ != outW_ || targetH_ != outH_) {
+        for (SDL_Texture*& t : targets_) {
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        targetW_ = outW_;
+        targetH_ = outH_;
+    }
+    size_t i = depth * 2 + static_cast<size_t>(which);
+    if (targets_.size() <= i) targets_.resize(i + 1, nullptr);
+    if (!targets_[i]) {
+        targets_[i] = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                        std::max(1, outW_), std::max(1, outH_));
+        if (!targets_[i]) log("render: no offscreen target for clipping: %s", SDL_GetError());
+    }
+    return targets_[i];
+}
+
+void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
+    vertices_.resize(list.vertices.size());
+    for (size_t i = 0; i < list.vertices.size(); ++i) {
+        const Vertex& v = list.vertices[i];
+        Vec2 p = vp.toPixels(v.position);
+        vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    }
+    indices_.assign(list.indices.begin(), list.indices.end());
+}
+
+void SdlRenderer::retarget() {
+    SDL_Texture* t = nullptr;
+    for (auto g = groups_.rbegin(); g != groups_.rend(); ++g) {
+        if (g->fallback) continue;
+        t = g->content ? g->layer : g->mask;
+        break;
+    }
+    if (SDL_GetRenderTarget(r_) != t) {
+        SDL_SetRenderTarget(r_, t);
+        ++switches_;
+    }
+    // Switching targets resets the clip rectangle.
+    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
+}
+
+void SdlRenderer::pushScissor(const SDL_Rect& rect) {
+    SDL_Rect r = rect;
+    if (!scissors_.empty()) intersect(scissors_.back(), rect, r);
+    scissors_.push_back(r);
+    SDL_RenderSetClipRect(r_, &scissors_.back());
+}
+
+void SdlRenderer::popScissor() {
+    if (!scissors_.empty()) scissors_.pop_back();
+    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
+}
+
+void SdlRenderer::drawTriangles(const DrawCommand& c) {
+    if (c.indexCount == 0) return;
+    if (!scissors_.empty() && (scissors_.back().w <= 0 || scissors_.back().h <= 0)) return;
+    SDL_Texture* t = nullptr;
+    if (c.texture) {
+        auto* st = dynamic_cast<const SdlTexture*>(c.texture);
+        // A texture from another backend cannot be drawn here; skip rather than draw a white box.
+        if (!st || !st->handle()) return;
+        t = st->handle();
+    }
+    applyBlend(t, c.blend);
+    SDL_RenderGeometry(r_, t, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
+    ++calls_;
+}
+
+void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {
+    size_t end = std::min<size_t>(indices_.size(), size_t(c.firstIndex) + c.indexCount);
+    if (g.fallback) {
+        for (size_t i = c.firstIndex; i < end; ++i) {
+            const SDL_FPoint& p = vertices_[static_cast<size_t>(indices_[i])].position;
+            if (!g.hasBounds) {
+                g.bounds = {p.x, p.y, 0, 0};
+                g.hasBounds = true;
+            }
+            float x1 = std::max(g.bounds.x + g.bounds.w, p.x), y1 = std::max(g.bounds.y + g.bounds.h, p.y);
+            g.bounds.x = std::min(g.bounds.x, p.x);
+            g.bounds.y = std::min(g.bounds.y, p.y);
+            g.bounds.w = x1 - g.bounds.x;
+            g.bounds.h = y1 - g.bounds.y;
+        }
+        return;
+    }
+    // The stencil's shape only: its own opacity and tint do not matter (a hole is often cut by a
+    // fully transparent sprite). With a threshold the picture's thresholded mask is drawn,
+    // without one the whole of its geometry.
+    SDL_Texture* t = nullptr;
+    if (g.threshold < 1.0f && c.texture) {
+        if (auto* st = dynamic_cast<const SdlTexture*>(c.texture)) {
+            t = st->mask(g.threshold);
+            if (!t) t = st->handle();
+        }
+    }
+    std::vector<SDL_Vertex> shape;
+    shape.reserve(end - c.firstIndex);
+    for (size_t i = c.firstIndex; i < end; ++i) {
+        SDL_Vertex v = vertices_[static_cast<size_t>(indices_[i])];
+        v.color = {255, 255, 255, 255};
+        shape.push_back(v);
+    }
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(r_, t, shape.data(), static_cast<int>(shape.size()), nullptr, 0);
+    ++calls_;
+}
+
+void SdlRenderer::beginClip(const DrawCommand& c) {
+    Group g;
+    g.inverted = c.inverted;
+    g.threshold = c.alphaThreshold;
+    size_t depth = groups_.size();
+    if (g.inverted || hasCustomBlends()) {
+        g.mask = target(depth, 0);
+        g.layer = target(depth, 1);
+    }
+    g.fallback = !g.mask || !g.layer;
+    groups_.push_back(g);
+    if (!g.fallback) {
+        retarget();
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+    }
+}
+
+void SdlRenderer::clipContent() {
+    if (groups_.empty()) return;
+    Group& g = groups_.back();
+    if (g.content) return;
+    g.content = true;
+    if (g.fallback) {
+        // Inverted with no targets: the content shows unclipped. Normal: the stencil's box.
+        if (!g.inverted) {
+            SDL_Rect box{0, 0, 0, 0};
+            if (g.hasBounds) {
+                box.x = static_cast<int>(std::floor(g.bounds.x));
+                box.y = static_cast<int>(std::floor(g.bounds.y));
+                box.w = static_cast<int>(std::ceil(g.bounds.x + g.bounds.w)) - box.x;
+                box.h = static_cast<int>(std::ceil(g.bounds.y + g.bounds.h)) - box.y;
+            }
+            pushScissor(box);
+        }
+        return;
+    }
+    retarget();
+    // The light map starts white (nothing darkened); a normal layer starts clear.
+    if (g.inverted) {
+        SDL_SetRenderDrawColor(r_, 255, 255, 255, 255);
+    } else {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    }
+    SDL_RenderClear(r_);
+}
+
+void SdlRenderer::endClip() {
+    if (groups_.empty()) return;
+    if (!groups_.back().content) clipContent();
+    Group g = groups_.back();
+    if (g.fallback) {
+        groups_.pop_back();
+        if (!g.inverted) popScissor();
+        return;
+    }
+    // Cut the layer by the stencil (inverted: light the holes), then lay it over what is below.
+    SDL_SetRenderTarget(r_, g.layer);
+    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
+    SDL_SetTextureBlendMode(g.mask, g.inverted ? SDL_BLENDMODE_BLEND : multiplyAlpha_);
+    SDL_RenderCopy(r_, g.mask, nullptr, nullptr);
+    groups_.pop_back();
+    retarget();
+    SDL_SetTextureBlendMode(g.layer, g.inverted ? SDL_BLENDMODE_MOD : premultiplied_);
+    SDL_RenderCopy(r_, g.layer, nullptr, nullptr);
+    calls_ += 2;
+}
+
+void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
+    calls_ = 0;
+    switches_ = 0;
+    device_->outputSize(outW_, outH_);
+    device_->setPixelScale(viewport.scale);
+    convert(list, viewport);
+    groups_.clear();
+    scissors_.clear();
+
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+
+    for (const DrawCommand& c : list.commands) {
+        switch (c.type) {
+            case DrawCommandType::Triangles:
+                if (!groups_.empty() && !groups_.back().content) {
+                    drawStencil(c, groups_.back());
+                } else {
+                    drawTriangles(c);
+                }
+                break;
+            case DrawCommandType::ClipBegin: beginClip(c); break;
+            case DrawCommandType::ClipContent: clipContent(); break;
+            case DrawCommandType::ClipEnd: endClip(); break;
+            case DrawCommandType::ScissorBegin: {
+                Vec2 a = viewport.toPixels(c.rect.origin);
+                Vec2 b = viewport.toPixels(Vec2(c.rect.origin.x + c.rect.size.width,
+                                                c.rect.origin.y + c.rect.size.height));
+                int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
+                int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+                int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+                int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+                pushScissor({x0, y0, x1 - x0, y1 - y0});
+                break;
+            }
+            case DrawCommandType::ScissorEnd: popScissor(); break;
+        }
+    }
+    // A list that left groups open still ends on the window.
+    while (!groups_.empty()) endClip();
+    scissors_.clear();
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+}  // namespace stove

@@ -1,0 +1,79 @@
+// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per draw command
+// (the list already merges triangles that share a texture and a blend). Clipping groups render
+// into offscreen targets of the frame's size:
+//   inverted (a dark overlay with lit holes): the content is drawn over white into a light map,
+//     the stencil is drawn white into it, and the map is multiplied over the scene. This needs
+//     only render targets and the modulate blend, so it works on every SDL renderer, the
+//     software one included.
+//   normal: the content and a mask of the stencil are drawn into two targets and the mask cuts
+//     the content before it is composited. Renderers without custom blend modes (software) clip
+//     to the stencil's bounding rectangle instead.
+// Scroll views' rectangles become SDL clip rectangles.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "backend/renderer.h"
+
+namespace stove {
+
+class SdlDevice;
+
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(std::shared_ptr<SdlDevice> device);
+    ~SdlRenderer() override;
+
+    void render(const DrawList& list, const Viewport& viewport) override;
+
+    // Figures of the last frame, for tests and the benchmark.
+    int lastGeometryCalls() const { return calls_; }
+    int lastTargetSwitches() const { return switches_; }
+
+private:
+    struct Group {
+        bool inverted = false;
+        float threshold = 1.0f;
+        bool content = false;  // past ClipContent
+        bool fallback = false;  // software renderer, normal clip: bounding rectangle
+        SDL_FRect bounds{0, 0, 0, 0};
+        bool hasBounds = false;
+        SDL_Texture* mask = nullptr;
+        SDL_Texture* layer = nullptr;
+    };
+
+    void convert(const DrawList& list, const Viewport& viewport);
+    void drawTriangles(const DrawCommand& c);
+    void drawStencil(const DrawCommand& c, Group& g);
+    void beginClip(const DrawCommand& c);
+    void clipContent();
+    void endClip();
+    void pushScissor(const SDL_Rect& r);
+    void popScissor();
+    // Points drawing at the innermost open target (or the window) and re-applies the scissor.
+    void retarget();
+    SDL_Texture* target(size_t depth, int which);
+    void applyBlend(SDL_Texture* texture, const BlendFunc& b);
+    bool hasCustomBlends();
+
+    std::shared_ptr<SdlDevice> device_;
+    SDL_Renderer* r_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Group> groups_;
+    std::vector<SDL_Rect> scissors_;
+    // Offscreen targets by nesting depth: [depth * 2] mask, [depth * 2 + 1] layer.
+    std::vector<SDL_Texture*> targets_;
+    int targetW_ = 0, targetH_ = 0;
+    int outW_ = 0, outH_ = 0;
+    int calls_ = 0;
+    int switches_ = 0;
+    SDL_BlendMode multiplyAlpha_;
+    SDL_BlendMode premultiplied_;
+    int customBlends_ = -1;  // -1 unknown, 0 no, 1 yes
+};
+
+}  // namespace stove

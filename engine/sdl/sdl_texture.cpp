@@ -1,0 +1,50 @@
+#include "sdl/sdl_texture.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "sdl/sdl_device.h"
+
+namespace stove {
+
+SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* texture, std::string name,
+                       Size logicalSize, std::string path)
+    : Texture(std::move(name), logicalSize),
+      device_(std::move(device)),
+      texture_(texture),
+      path_(std::move(path)) {}
+
+SdlTexture::~SdlTexture() {
+    for (auto& [t, m] : masks_)
+        if (m) SDL_DestroyTexture(m);
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+SDL_Texture* SdlTexture::mask(float alphaThreshold) const {
+    int cut = static_cast<int>(std::lround(std::fmin(std::fmax(alphaThreshold, 0.0f), 1.0f) * 255));
+    auto it = masks_.find(cut);
+    if (it != masks_.end()) return it->second;
+    SDL_Texture* made = nullptr;
+    if (!path_.empty()) {
+        SDL_Surface* loaded = IMG_Load(path_.c_str());
+        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (s && SDL_LockSurface(s) == 0) {
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    int a = static_cast<int>(row[x] >> 24);
+                    row[x] = a > cut ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                }
+            }
+            SDL_UnlockSurface(s);
+            made = SDL_CreateTextureFromSurface(device_->renderer(), s);
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    masks_[cut] = made;
+    return made;
+}
+
+}  // namespace stove

@@ -1,0 +1,36 @@
+// A picture or a rendered line of text on the GPU. Keeps its device alive. For clipping stencils
+// with an alpha threshold it can make a mask copy of itself: white where the picture's alpha is
+// above the threshold, clear elsewhere (made once per threshold, from the image file).
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backend/texture.h"
+
+namespace stove {
+
+class SdlDevice;
+
+class SdlTexture : public Texture {
+public:
+    // Takes ownership of `texture`. `path` is the image file (empty for text), used for masks.
+    SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* texture, std::string name,
+               Size logicalSize, std::string path);
+    ~SdlTexture() override;
+
+    SDL_Texture* handle() const { return texture_; }
+    // nullptr when no mask can be made (text, or a file that cannot be read again).
+    SDL_Texture* mask(float alphaThreshold) const;
+
+private:
+    std::shared_ptr<SdlDevice> device_;
+    SDL_Texture* texture_;
+    std::string path_;
+    mutable std::map<int, SDL_Texture*> masks_;
+};
+
+}  // namespace stove

@@ -1,0 +1,437 @@
+// The SDL backends on SDL's offscreen video driver and silent audio driver: what reaches the
+// pixels (positions, texture coordinates, tint, opacity, clipping, scroll rectangles), text
+// metrics against rendered lines, pictures and sounds that are missing or broken.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backend/renderer.h"
+#include "core/log.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_device.h"
+#include "sdl/sdl_font_backend.h"
+#include "sdl/sdl_image_loader.h"
+#include "sdl/sdl_renderer.h"
+#include "sdl/sdl_texture.h"
+#include "services/file_system.h"
+
+namespace fs = std::filesystem;
+using namespace stove;
+
+namespace {
+
+constexpr int kW = 200, kH = 100;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture of w x h filled by f(x, y) -> 0xAARRGGBB, saved as PNG.
+template <class F>
+void writePng(const fs::path& file, int w, int h, F f) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = f(x, y);
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// 8-bit mono PCM, 8 kHz, `seconds` of a square wave.
+void writeWav(const fs::path& file, double seconds) {
+    uint32_t n = static_cast<uint32_t>(8000 * seconds);
+    std::ofstream o(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    o.write("RIFF", 4);
+    u32(36 + n);
+    o.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
+    o.write("data", 4);
+    u32(n);
+    for (uint32_t i = 0; i < n; ++i) o.put(static_cast<char>((i / 20) % 2 ? 200 : 56));
+}
+
+class SdlFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() / ("stove_sdl_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        oldRoot_ = assetRoot();
+        setAssetRoot(dir_.string());
+        setLogSink([this](const std::string& line) { log_.push_back(line); });
+    }
+    void TearDown() override {
+        setLogSink({});
+        setAssetRoot(oldRoot_);
+        fs::remove_all(dir_);
+    }
+    int logged(const std::string& part) const {
+        int n = 0;
+        for (auto& l : log_) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    fs::path dir_;
+    std::string oldRoot_;
+    std::vector<std::string> log_;
+};
+
+// Renders hand-made draw lists on a 200 x 100 frame and reads pixels back; once on the default
+// (accelerated) renderer, once on the software one.
+class SdlDraw : public SdlFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        SdlDevice::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        o.software = GetParam();
+        std::string error;
+        device_ = SdlDevice::open(o, &error);
+        ASSERT_TRUE(device_) << error;
+        renderer_ = std::make_unique<SdlRenderer>(device_);
+        loader_ = std::make_unique<SdlImageLoader>(device_, "");
+        vp_.framePixelsWide = kW;
+        vp_.framePixelsHigh = kH;
+        vp_.scale = 1.0f;
+        vp_.logicalSize = Size(kW, kH);
+    }
+    void TearDown() override {
+        textures_.clear();
+        loader_.reset();
+        renderer_.reset();
+        device_.reset();
+        SdlFixture::TearDown();
+    }
+
+    const Texture* picture(const std::string& name) {
+        textures_.push_back(loader_->load(name));
+        return textures_.back().get();
+    }
+    // An axis-aligned quad from (x0, y0) to (x1, y1) in logical points (y up).
+    void quad(const Texture* t, float x0, float y0, float x1, float y1, Color4B c,
+              bool flipX = false) {
+        uint32_t base = static_cast<uint32_t>(list_.vertices.size());
+        float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
+        list_.vertices.push_back({{x0, y0}, {u0, 1}, c});
+        list_.vertices.push_back({{x1, y0}, {u1, 1}, c});
+        list_.vertices.push_back({{x1, y1}, {u1, 0}, c});
+        list_.vertices.push_back({{x0, y1}, {u0, 0}, c});
+        DrawCommand cmd;
+        cmd.texture = t;
+        cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
+        cmd.indexCount = 6;
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
+        list_.commands.push_back(cmd);
+    }
+    void marker(DrawCommandType type, bool inverted = false, float threshold = 1.0f) {
+        DrawCommand c;
+        c.type = type;
+        c.inverted = inverted;
+        c.alphaThreshold = threshold;
+        list_.commands.push_back(c);
+    }
+    void scissor(float x, float y, float w, float h) {
+        DrawCommand c;
+        c.type = DrawCommandType::ScissorBegin;
+        c.rect = Rect(x, y, w, h);
+        list_.commands.push_back(c);
+    }
+    void draw() {
+        renderer_->render(list_, vp_);
+        pixels_.assign(static_cast<size_t>(kW) * kH, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(device_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       pixels_.data(), kW * 4), 0);
+    }
+    // Pixel at logical (x, y), y up.
+    Rgb at(int x, int y) const {
+        Uint32 p = pixels_[static_cast<size_t>(kH - 1 - y) * kW + x];
+        return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+    }
+
+    std::shared_ptr<SdlDevice> device_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlImageLoader> loader_;
+    std::vector<std::shared_ptr<Texture>> textures_;
+    DrawList list_;
+    Viewport vp_;
+    std::vector<Uint32> pixels_;
+};
+
+#define EXPECT_RGB(px, R, G, B)                                                         \
+    do {                                                                                \
+        Rgb p_ = (px);                                                                  \
+        EXPECT_NEAR(p_.r, R, 6);                                                        \
+        EXPECT_NEAR(p_.g, G, 6);                                                        \
+        EXPECT_NEAR(p_.b, B, 6);                                                        \
+    } while (0)
+
+TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
+    // Left half red, right half blue.
+    writePng(dir_ / "halves.png", 20, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+    const Texture* halves = picture("halves.png");
+    ASSERT_NE(halves, nullptr);
+    quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});            // white ground
+    quad(halves, 10, 10, 50, 30, {255, 255, 255, 255});           // as drawn
+    quad(halves, 60, 10, 100, 30, {255, 255, 255, 255}, true);    // flipped
+    quad(halves, 110, 10, 150, 30, {255, 255, 0, 255});           // tinted yellow: blue -> black
+    quad(halves, 160, 10, 200, 30, {255, 255, 255, 128});         // half opacity over white
+    quad(nullptr, 10, 60, 30, 90, {0, 200, 0, 255});              // untextured, top left
+    draw();
+
+    EXPECT_RGB(at(15, 20), 255, 0, 0);
+    EXPECT_RGB(at(45, 20), 0, 0, 255);
+    EXPECT_RGB(at(65, 20), 0, 0, 255);
+    EXPECT_RGB(at(95, 20), 255, 0, 0);
+    EXPECT_RGB(at(115, 20), 255, 0, 0);
+    EXPECT_RGB(at(145, 20), 0, 0, 0);
+    EXPECT_RGB(at(165, 20), 255, 127, 127);
+    EXPECT_RGB(at(20, 85), 0, 200, 0);  // y up: near the top of the frame
+    EXPECT_RGB(at(20, 40), 255, 255, 255);
+}
+
+TEST_P(SdlDraw, ViewportScalesPointsToPixels) {
+    vp_.scale = 0.5f;
+    vp_.logicalSize = Size(kW * 2, kH * 2);
+    quad(nullptr, 0, 0, 200, 100, {255, 0, 0, 255});  // lower-left quarter of the logical area
+    draw();
+    EXPECT_RGB(at(50, 25), 255, 0, 0);
+    EXPECT_RGB(at(150, 75), 0, 0, 0);
+    EXPECT_RGB(at(150, 25), 0, 0, 0);
+}
+
+TEST_P(SdlDraw, InvertedClipDarkensEverythingButTheStencilsOpaquePart) {
+    // A disc: opaque inside radius 12, alpha 40 (below the threshold) out to 18, clear beyond.
+    writePng(dir_ / "disc.png", 40, 40, [](int x, int y) {
+        int dx = x - 20, dy = y - 20, d2 = dx * dx + dy * dy;
+        return d2 < 144 ? 0xFFFFFFFFu : d2 < 324 ? 0x28FFFFFFu : 0x00FFFFFFu;
+    });
+    const Texture* disc = picture("disc.png");
+    ASSERT_NE(disc, nullptr);
+    quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});
+    marker(DrawCommandType::ClipBegin, true, 0.2f);
+    quad(disc, 80, 30, 120, 70, {255, 255, 255, 0});  // the stencil is invisible itself
+    marker(DrawCommandType::ClipContent);
+    quad(nullptr, 0, 0, kW, kH, {0, 0, 0, 150});
+    marker(DrawCommandType::ClipEnd);
+    quad(nullptr, 0, 90, 10, 100, {0, 255, 0, 255});  // drawn after the group, untouched by it
+    draw();
+
+    EXPECT_RGB(at(100, 50), 255, 255, 255);  // the hole
+    EXPECT_RGB(at(10, 10), 105, 105, 105);   // darkened: 255 * (1 - 150 / 255)
+    EXPECT_RGB(at(100, 35), 105, 105, 105);  // alpha 40 ring: below the threshold, still dark
+    EXPECT_RGB(at(82, 32), 105, 105, 105);   // the stencil quad's clear corner
+    EXPECT_RGB(at(5, 95), 0, 255, 0);
+}
+
+TEST_P(SdlDraw, ClipShowsContentOnlyInsideTheStencil) {
+    writePng(dir_ / "disc.png", 40, 40, [](int x, int y) {
+        int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    });
+    const Texture* disc = picture("disc.png");
+    marker(DrawCommandType::ClipBegin, false, 0.5f);
+    quad(disc, 80, 30, 120, 70, {255, 255, 255, 255});
+    marker(DrawCommandType::ClipContent);
+    quad(nullptr, 0, 0, kW, kH, {255, 0, 0, 255});
+    marker(DrawCommandType::ClipEnd);
+    draw();
+
+    EXPECT_RGB(at(100, 50), 255, 0, 0);
+    EXPECT_RGB(at(10, 10), 0, 0, 0);
+    EXPECT_RGB(at(150, 50), 0, 0, 0);
+    // The disc's clear corner is cut where custom blending exists; the software renderer clips
+    // to the stencil's rectangle.
+    if (!GetParam()) EXPECT_RGB(at(82, 32), 0, 0, 0);
+}
+
+TEST_P(SdlDraw, ScissorRectanglesNestByIntersection) {
+    scissor(20, 20, 100, 60);
+    scissor(60, 0, 200, 100);
+    quad(nullptr, 0, 0, kW, kH, {0, 0, 255, 255});
+    marker(DrawCommandType::ScissorEnd);
+    quad(nullptr, 0, 0, 40, 100, {255, 0, 0, 255});  // only the outer rectangle cuts this
+    marker(DrawCommandType::ScissorEnd);
+    quad(nullptr, 190, 0, 200, 10, {0, 255, 0, 255});
+    draw();
+
+    EXPECT_RGB(at(80, 50), 0, 0, 255);
+    EXPECT_RGB(at(50, 50), 0, 0, 0);  // outside the inner rectangle
+    EXPECT_RGB(at(30, 50), 255, 0, 0);
+    EXPECT_RGB(at(10, 50), 0, 0, 0);
+    EXPECT_RGB(at(130, 50), 0, 0, 0);
+    EXPECT_RGB(at(195, 5), 0, 255, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlDraw, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Software" : "Accelerated"; });
+
+TEST_F(SdlFixture, PicturesTakeTheManifestSizeAndBrokenFilesGiveNothing) {
+    SdlDevice::Options o;
+    o.hidden = true;
+    auto device = SdlDevice::open(o, nullptr);
+    ASSERT_TRUE(device);
+    writePng(dir_ / "small.png", 20, 10, [](int, int) { return 0xFF00FF00u; });
+    writePng(dir_ / "unlisted.png", 7, 5, [](int, int) { return 0xFF00FF00u; });
+    std::ofstream(dir_ / "broken.png") << "not a picture";
+    fs::create_directories(dir_ / "manifest");
+    std::ofstream(dir_ / "manifest" / "a.txt") << "image small.png 40 20 solid\n";
+
+    SdlImageLoader loader(device, (dir_ / "manifest").string());
+    auto small = loader.load("small.png");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->getSize(), Size(40, 20));
+    auto unlisted = loader.load("unlisted.png");
+    ASSERT_NE(unlisted, nullptr);
+    EXPECT_EQ(unlisted->getSize(), Size(7, 5));
+    EXPECT_EQ(loader.load("missing.png"), nullptr);
+    EXPECT_EQ(loader.load("broken.png"), nullptr);
+    EXPECT_EQ(loader.load("../outside.png"), nullptr);
+    EXPECT_EQ(logged("broken.png"), 1);
+}
+
+class SdlText : public SdlFixture {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        SdlDevice::Options o;
+        o.hidden = true;
+        device_ = SdlDevice::open(o, nullptr);
+        ASSERT_TRUE(device_);
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir_ / "Game.ttf");
+        fonts_ = std::make_unique<SdlFontBackend>(device_);
+        spec_.file = "Game.ttf";
+        spec_.size = 30;
+    }
+    void TearDown() override {
+        fonts_.reset();
+        device_.reset();
+        SdlFixture::TearDown();
+    }
+    std::shared_ptr<SdlDevice> device_;
+    std::unique_ptr<SdlFontBackend> fonts_;
+    FontSpec spec_;
+};
+
+TEST_F(SdlText, RenderedLinesHaveTheMeasuredSizeAndTheOutlineAround) {
+    float plain = fonts_->measureLine(spec_, "Coins 120");
+    EXPECT_GT(plain, 60.0f);
+    EXPECT_LT(plain, 200.0f);
+    EXPECT_GT(fonts_->measureLine(spec_, "Coins 1200"), plain);
+    FontSpec half = spec_;
+    half.size = 15;
+    EXPECT_NEAR(fonts_->measureLine(half, "Coins 120"), plain / 2, plain * 0.08f);
+    FontSpec bold = spec_;
+    bold.bold = true;
+    EXPECT_GT(fonts_->measureLine(bold, "Coins 120"), plain);
+
+    FontSpec outlined = spec_;
+    outlined.outlineWidth = 2;
+    auto line = fonts_->renderLine(outlined, "Coins 120");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->getSize().width, plain + 4);
+    EXPECT_FLOAT_EQ(line->getSize().height, fonts_->lineHeight(spec_) + 4);
+
+    // Twice the pixels per point: a sharper texture of the same size in points.
+    device_->setPixelScale(2.0f);
+    auto sharp = fonts_->renderLine(outlined, "Coins 120");
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_EQ(sharp->getSize(), line->getSize());
+    int w = 0, h = 0;
+    SDL_QueryTexture(static_cast<const SdlTexture*>(sharp.get())->handle(), nullptr, nullptr, &w, &h);
+    EXPECT_NEAR(w, 2 * (plain + 4), 2);
+}
+
+TEST_F(SdlText, AnUnchangedLineIsNotRasterisedAgain) {
+    auto a = fonts_->renderLine(spec_, "LEVEL 7");
+    auto b = fonts_->renderLine(spec_, "LEVEL 7");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(fonts_->rasterisedLines(), 1);
+    fonts_->renderLine(spec_, "LEVEL 8");
+    FontSpec red = spec_;
+    red.textColor = {255, 0, 0, 255};
+    fonts_->renderLine(red, "LEVEL 7");
+    EXPECT_EQ(fonts_->rasterisedLines(), 3);
+}
+
+TEST_F(SdlText, AMissingFontIsLoggedOnceAndStillMeasures) {
+    FontSpec gone = spec_;
+    gone.file = "Missing.ttf";
+    NullFontBackend stand_in;
+    EXPECT_FLOAT_EQ(fonts_->measureLine(gone, "abc"), stand_in.measureLine(gone, "abc"));
+    EXPECT_GT(fonts_->lineHeight(gone), 0.0f);
+    EXPECT_EQ(fonts_->renderLine(gone, "abc"), nullptr);
+    EXPECT_EQ(logged("Missing.ttf"), 1);
+
+    FontSpec system = spec_;
+    system.file = "Arial";
+    system.systemFont = true;
+    EXPECT_NE(fonts_->renderLine(system, "abc"), nullptr);
+}
+
+TEST_F(SdlFixture, SoundsHaveHandlesThatOnlyStopTheirOwnSound) {
+    writeWav(dir_ / "Tap.wav", 2.0);
+    std::ofstream(dir_ / "Broken.mp3") << "no sound here";
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+
+    int first = audio.play("Tap.wav", false, 1.0f);
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(audio.isPlaying(first));
+    audio.stop(first);
+    EXPECT_FALSE(audio.isPlaying(first));
+    int second = audio.play("Tap.wav", true, 0.5f);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    audio.stop(first);  // an old handle, maybe on the same channel: must not stop the new sound
+    EXPECT_TRUE(audio.isPlaying(second));
+
+    audio.pauseAll();
+    int third = audio.play("Tap.wav", false, 2.0f);
+    EXPECT_TRUE(audio.isPlaying(second));
+    audio.resumeAll();
+    EXPECT_TRUE(audio.isPlaying(third));
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(second));
+    EXPECT_FALSE(audio.isPlaying(third));
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(audio.play("Missing.mp3", false, 1.0f), 0);
+        EXPECT_EQ(audio.play("Broken.mp3", false, 1.0f), 0);
+    }
+    EXPECT_EQ(logged("Missing.mp3"), 1);
+    EXPECT_EQ(logged("Broken.mp3"), 1);
+}
+
+TEST_F(SdlFixture, EveryChannelBusyTheOldestOneShotMakesRoom) {
+    writeWav(dir_ / "Long.wav", 5.0);
+    SdlAudio audio;
+    std::vector<int> handles;
+    int loop = audio.play("Long.wav", true, 1.0f);
+    for (int i = 0; i < 40; ++i) handles.push_back(audio.play("Long.wav", false, 1.0f));
+    for (int h : handles) EXPECT_GT(h, 0);
+    EXPECT_TRUE(audio.isPlaying(loop));          // a loop is never the one cut
+    EXPECT_FALSE(audio.isPlaying(handles[0]));   // the oldest one-shots were
+    EXPECT_TRUE(audio.isPlaying(handles.back()));
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Frames per second of 2,000 sprites from one texture, on SDL's offscreen video driver:
+//   BM_SceneGraph      our scene graph (nodes, transforms, draw list, batching, SdlRenderer)
+//   BM_PlainGeometry   the same quads computed once and handed to SDL_RenderGeometry one by one
+//   BM_PlainOneCall    the same quads in a single SDL_RenderGeometry call (the floor)
+// Each frame is cleared, drawn and presented. Compare the "fps" counters; the scene graph's
+// share of the plain loop is the figure to watch.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "runtime/director.h"
+#include "scene/scene.h"
+#include "scene/sprite.h"
+#include "sdl/sdl_device.h"
+#include "sdl/sdl_image_loader.h"
+#include "sdl/sdl_renderer.h"
+#include "sdl/sdl_texture.h"
+#include "services/file_system.h"
+#include "services/texture_cache.h"
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kW = 1136, kH = 640;
+constexpr float kSide = 32.0f;
+
+struct Placement {
+    float x, y, rotation, scale;
+};
+
+std::vector<Placement> placements() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(0, kW), py(0, kH), rot(0, 360), sc(0.5f, 1.5f);
+    std::vector<Placement> out(kSprites);
+    for (auto& p : out) p = {px(rng), py(rng), rot(rng), sc(rng)};
+    return out;
+}
+
+// One device and one picture for every benchmark of the run.
+struct Bench {
+    std::shared_ptr<stove::SdlDevice> device;
+    std::filesystem::path dir;
+
+    static Bench& get() {
+        static Bench b;
+        return b;
+    }
+    Bench() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        stove::SdlDevice::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        device = stove::SdlDevice::open(o, nullptr);
+        dir = std::filesystem::temp_directory_path() / "curbside_render_bench";
+        std::filesystem::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                int dx = x - 16, dy = y - 16;
+                Uint32 c = dx * dx + dy * dy < 225 ? 0xFFE08030u : 0x00000000u;
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = c;
+            }
+        IMG_SavePNG(s, (dir / "Ball.png").c_str());
+        SDL_FreeSurface(s);
+        stove::setAssetRoot(dir.string());
+    }
+};
+
+void BM_SceneGraph(benchmark::State& state) {
+    Bench& b = Bench::get();
+    if (!b.device) return state.SkipWithError("no offscreen SDL device");
+    stove::Director& d = stove::director();
+    d.reset();
+    d.setRenderer(std::make_unique<stove::SdlRenderer>(b.device));
+    stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(b.device, ""));
+    d.setFrameSize(kW, kH);
+    d.setLogicalSize(kW, kH);
+    stove::Scene* scene = stove::Scene::create();
+    for (const Placement& p : placements()) {
+        stove::Sprite* s = stove::Sprite::create("Ball.png");
+        if (!s) return state.SkipWithError("Ball.png did not load");
+        s->setPosition(p.x, p.y);
+        s->setRotation(p.rotation);
+        s->setScale(p.scale);
+        scene->addChild(s);
+    }
+    d.runWithScene(scene);
+    d.tick(1.0f / 60);
+    for (auto _ : state) {
+        d.tick(1.0f / 60);
+        SDL_RenderPresent(b.device->renderer());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+    d.reset();
+    d.setRenderer(nullptr);
+    stove::textureCache().setLoader(nullptr);
+}
+
+// The quads the scene graph draws, in window pixels, computed once.
+std::vector<SDL_Vertex> plainQuads() {
+    std::vector<SDL_Vertex> v;
+    for (const Placement& p : placements()) {
+        float rad = p.rotation * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+        float h = kSide * p.scale / 2;
+        const float corner[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            // Clockwise rotation in a y-up space.
+            float x = p.x + corner[i][0] * c + corner[i][1] * s;
+            float y = p.y - corner[i][0] * s + corner[i][1] * c;
+            v.push_back({{x, kH - y}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}});
+        }
+    }
+    return v;
+}
+
+void plain(benchmark::State& state, bool oneCall) {
+    Bench& b = Bench::get();
+    if (!b.device) return state.SkipWithError("no offscreen SDL device");
+    SDL_Renderer* r = b.device->renderer();
+    SDL_Surface* s = IMG_Load((b.dir / "Ball.png").c_str());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> v = plainQuads();
+    std::vector<int> quadIdx = {0, 1, 2, 0, 2, 3};
+    std::vector<int> all;
+    for (int q = 0; q < kSprites; ++q)
+        for (int i : quadIdx) all.push_back(q * 4 + i);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        if (oneCall) {
+            SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), all.data(),
+                               static_cast<int>(all.size()));
+        } else {
+            for (int q = 0; q < kSprites; ++q)
+                SDL_RenderGeometry(r, t, v.data() + q * 4, 4, quadIdx.data(), 6);
+        }
+        SDL_RenderPresent(r);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+    SDL_DestroyTexture(t);
+}
+
+void BM_PlainGeometry(benchmark::State& state) { plain(state, false); }
+void BM_PlainOneCall(benchmark::State& state) { plain(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_SceneGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
