@@ -21,7 +21,7 @@ DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
 void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4],
                        const Vec2 uv[4], Color4B color) {
     DrawCommand& c = triangles(texture, blend);
-    auto base = static_cast<uint32_t>(vertices.size());
+    const auto base = static_cast<uint32_t>(vertices.size());
     for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], uv[i], color});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     c.indexCount += 6;

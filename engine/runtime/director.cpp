@@ -12,13 +12,13 @@ namespace stove {
 namespace {
 enum ItemKind : uint8_t { kDraw, kClipBegin, kClipContent, kClipEnd, kScissorBegin, kScissorEnd };
 
-Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeOpacity) {
-    if (cascadeColor) {
+inline Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeOpacity) {
+    if (cascadeColor) [[unlikely]] {
         own.r = static_cast<uint8_t>(own.r * parent.r / 255);
         own.g = static_cast<uint8_t>(own.g * parent.g / 255);
         own.b = static_cast<uint8_t>(own.b * parent.b / 255);
     }
-    if (cascadeOpacity) own.a = static_cast<uint8_t>(own.a * parent.a / 255);
+    if (cascadeOpacity) [[unlikely]] own.a = static_cast<uint8_t>(own.a * parent.a / 255);
     return own;
 }
 }  // namespace
@@ -120,60 +120,74 @@ void Director::tick(float dt) {
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
-void Director::collect(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
-                       bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
-                       bool includeHidden) {
+template <class Sink>
+void Director::walk(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                    bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
+                    bool includeHidden, Sink& sink) {
     if (!node->isVisible() && !includeHidden) return;
-    AffineTransform world = parentWorld * node->getNodeToParentTransform();
-    Color4B color = mix(Color4B(node->getColor(), node->getOpacity()), parentColor, cascadeColor,
-                        cascadeOpacity);
-    float z = grouped ? groupZ : node->getGlobalZOrder();
-    auto push = [&](Node* n, uint8_t kind) {
-        items_.push_back({n, world, color, z, seq_++, kind});
-    };
+    const AffineTransform world = parentWorld * node->getNodeToParentTransform();
+    const Color4B color = mix(Color4B(node->getColor(), node->getOpacity()), parentColor,
+                              cascadeColor, cascadeOpacity);
+    const float z = grouped ? groupZ : node->getGlobalZOrder();
 
-    Node::ClipMode clip = node->clipMode();
+    const Node::ClipMode clip = node->clipMode();
     // Everything inside a clip is drawn with it, whatever its own global z.
-    bool innerGrouped = grouped || clip != Node::ClipMode::None;
-    float innerZ = z;
+    const bool innerGrouped = grouped || clip != Node::ClipMode::None;
     if (clip == Node::ClipMode::Stencil) {
-        push(node, kClipBegin);
-        if (Node* stencil = static_cast<ClippingNode*>(node)->getStencil()) {
-            collect(stencil, world, Color4B(), false, false, true, innerZ, false);
-        }
-        push(node, kClipContent);
+        sink(node, world, color, z, kClipBegin);
+        if (Node* stencil = static_cast<ClippingNode*>(node)->getStencil())
+            walk(stencil, world, Color4B(), false, false, true, z, false, sink);
+        sink(node, world, color, z, kClipContent);
     }
 
-    node->sortChildren();
     const std::vector<Node*>& children = node->getChildren();
-    bool cc = node->isCascadeColorEnabled(), co = node->isCascadeOpacityEnabled();
+    const bool cc = node->isCascadeColorEnabled(), co = node->isCascadeOpacityEnabled();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collect(children[i], world, color, cc, co, innerGrouped, innerZ, includeHidden);
-    push(node, kDraw);
-    if (clip == Node::ClipMode::Scissor) push(node, kScissorBegin);
+        walk(children[i], world, color, cc, co, innerGrouped, z, includeHidden, sink);
+    sink(node, world, color, z, kDraw);
+    if (clip == Node::ClipMode::Scissor) sink(node, world, color, z, kScissorBegin);
     for (; i < children.size(); ++i)
-        collect(children[i], world, color, cc, co, innerGrouped, innerZ, includeHidden);
-    if (clip == Node::ClipMode::Scissor) push(node, kScissorEnd);
-    if (clip == Node::ClipMode::Stencil) push(node, kClipEnd);
+        walk(children[i], world, color, cc, co, innerGrouped, z, includeHidden, sink);
+    if (clip == Node::ClipMode::Scissor) sink(node, world, color, z, kScissorEnd);
+    if (clip == Node::ClipMode::Stencil) sink(node, world, color, z, kClipEnd);
+}
+
+void Director::emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind) {
+    switch (kind) {
+        case kDraw: {
+            DrawContext ctx{drawList_, world, color};
+            node->draw(ctx);
+            break;
+        }
+        case kClipBegin: {
+            auto* c = static_cast<ClippingNode*>(node);
+            drawList_.addMarker(DrawCommandType::ClipBegin, c->isInverted(), c->getAlphaThreshold());
+            break;
+        }
+        case kClipContent:
+            drawList_.addMarker(DrawCommandType::ClipContent);
+            break;
+        case kClipEnd:
+            drawList_.addMarker(DrawCommandType::ClipEnd);
+            break;
+        case kScissorBegin:
+            drawList_.addScissor(world.apply(Rect(Vec2(), node->getContentSize())));
+            break;
+        case kScissorEnd:
+            drawList_.addMarker(DrawCommandType::ScissorEnd);
+            break;
+    }
 }
 
 namespace {
-void sortItems(auto& items) {
-    bool lifted = false;
-    for (const auto& it : items) {
-        if (it.globalZ != 0.0f) {
-            lifted = true;
-            break;
-        }
-    }
-    // seq is unique, so an unstable in-place sort gives the stable order without allocating.
-    if (lifted) {
-        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-            if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
-            return a.seq < b.seq;
-        });
-    }
+// seq is unique, so an unstable in-place sort gives the stable order without allocating.
+template <class Items>
+void sortByGlobalZ(Items& items) {
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+        return a.seq < b.seq;
+    });
 }
 }  // namespace
 
@@ -181,8 +195,11 @@ void Director::assignDrawOrder(Node* root) {
     if (!root) return;
     items_.clear();
     seq_ = 0;
-    collect(root, AffineTransform(), Color4B(), false, false, false, 0.0f, true);
-    sortItems(items_);
+    auto record = [this](Node* n, const AffineTransform& w, Color4B c, float z, uint8_t kind) {
+        items_.push_back({n, w, c, z, seq_++, kind});
+    };
+    walk(root, AffineTransform(), Color4B(), false, false, false, 0.0f, true, record);
+    sortByGlobalZ(items_);
     uint32_t n = 0;
     for (const Item& it : items_)
         if (it.kind == kDraw) it.node->drawOrder_ = ++n;
@@ -202,39 +219,21 @@ void Director::drawFrame() {
             overlay = half > 0.0f ? 1.0f - (fadeElapsed_ - half) / half : 0.0f;
         }
     }
-    if (shown) {
+    if (shown && Node::liftedCount() == 0) {
+        // Tree order is drawing order: draw while walking.
+        auto draw = [this](Node* n, const AffineTransform& w, Color4B c, float, uint8_t kind) {
+            emit(n, w, c, kind);
+        };
+        walk(shown, AffineTransform(), Color4B(), false, false, false, 0.0f, false, draw);
+    } else if (shown) {
         items_.clear();
         seq_ = 0;
-        collect(shown, AffineTransform(), Color4B(), false, false, false, 0.0f, false);
-        sortItems(items_);
-        for (const Item& it : items_) {
-            switch (it.kind) {
-                case kDraw: {
-                    DrawContext ctx{drawList_, it.world, it.color};
-                    it.node->draw(ctx);
-                    break;
-                }
-                case kClipBegin: {
-                    auto* c = static_cast<ClippingNode*>(it.node);
-                    drawList_.addMarker(DrawCommandType::ClipBegin, c->isInverted(),
-                                        c->getAlphaThreshold());
-                    break;
-                }
-                case kClipContent:
-                    drawList_.addMarker(DrawCommandType::ClipContent);
-                    break;
-                case kClipEnd:
-                    drawList_.addMarker(DrawCommandType::ClipEnd);
-                    break;
-                case kScissorBegin:
-                    drawList_.addScissor(
-                        it.world.apply(Rect(Vec2(), it.node->getContentSize())));
-                    break;
-                case kScissorEnd:
-                    drawList_.addMarker(DrawCommandType::ScissorEnd);
-                    break;
-            }
-        }
+        auto record = [this](Node* n, const AffineTransform& w, Color4B c, float z, uint8_t kind) {
+            items_.push_back({n, w, c, z, seq_++, kind});
+        };
+        walk(shown, AffineTransform(), Color4B(), false, false, false, 0.0f, false, record);
+        sortByGlobalZ(items_);
+        for (const Item& it : items_) emit(it.node, it.world, it.color, it.kind);
     }
     if (overlay > 0.0f) {
         Vec2 corners[4] = {{0, 0}, {logical_.width, 0}, {logical_.width, logical_.height},

@@ -106,9 +106,12 @@ private:
     void finishTransition();
     void tearDown(Scene* scene);
     void drawFrame();
-    void collect(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
-                 bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
-                 bool includeHidden);
+    // Walks the tree in drawing order, handing each draw step to the sink.
+    template <class Sink>
+    void walk(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+              bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
+              bool includeHidden, Sink& sink);
+    void emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind);
     void drainPool();
     void updateViewport();
 

@@ -8,7 +8,7 @@ ClippingNode* ClippingNode::create(Node* stencil) {
     return c;
 }
 
-ClippingNode::ClippingNode() = default;
+ClippingNode::ClippingNode() { setClipMode(ClipMode::Stencil); }
 
 ClippingNode::~ClippingNode() { setStencil(nullptr); }
 

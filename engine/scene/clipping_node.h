@@ -23,7 +23,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    ClipMode clipMode() const override { return ClipMode::Stencil; }
 
 private:
     Node* stencil_ = nullptr;

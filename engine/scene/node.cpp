@@ -1,6 +1,7 @@
 #include "scene/node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "action/action.h"
 #include "core/log.h"
@@ -13,13 +14,22 @@ uint64_t nextArrival() {
     static uint64_t n = 0;
     return ++n;
 }
+int lifted = 0;
 }  // namespace
+
+int Node::liftedCount() { return lifted; }
+
+void Node::setGlobalZOrder(float z) {
+    lifted += (z != 0.0f) - (globalZ_ != 0.0f);
+    globalZ_ = z;
+}
 
 Node* Node::create() { return new Node(); }
 
 Node::Node() { director().poolAdd(this); }
 
 Node::~Node() {
+    if (globalZ_ != 0.0f) --lifted;
     Director& d = director();
     d.poolRemove(this);
     d.getScheduler().unscheduleAll(this);
@@ -193,16 +203,27 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 AffineTransform Node::getNodeToParentTransform() const {
     if (transformDirty_) {
+        // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation
+        // pivot on the anchor; the anchor lands on the position unless the node ignores it, in
+        // which case the bottom-left corner does.
         Vec2 anchor = getAnchorPointInPoints();
-        // Scale and rotation pivot on the anchor; the anchor lands on the position unless the
-        // node ignores it, in which case the bottom-left corner does.
         Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
-        AffineTransform t = AffineTransform::translation(at.x, at.y);
-        if (rotation_ != 0.0f) t = t * AffineTransform::rotation(rotation_);
-        if (scaleX_ != 1.0f || scaleY_ != 1.0f)
-            t = t * AffineTransform::scaling(scaleX_, scaleY_);
-        if (anchor.x != 0.0f || anchor.y != 0.0f)
-            t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+        AffineTransform t;
+        if (rotation_ != 0.0f) {
+            float r = degreesToRadians(rotation_);
+            float sn = std::sin(r), cs = std::cos(r);
+            t.a = cs * scaleX_;
+            t.b = -sn * scaleX_;
+            t.c = sn * scaleY_;
+            t.d = cs * scaleY_;
+        } else {
+            t.a = scaleX_;
+            t.b = 0.0f;
+            t.c = 0.0f;
+            t.d = scaleY_;
+        }
+        t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
         transform_ = t;
         transformDirty_ = false;
     }

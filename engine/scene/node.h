@@ -141,7 +141,7 @@ public:
     int getLocalZOrder() const { return localZ_; }
     // A non-zero global z-order lifts the node out of the tree order, for drawing and for touch
     // priority: higher is drawn later and is touched first.
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
 
     void setTag(int tag) { tag_ = tag; }
@@ -212,9 +212,11 @@ public:
     virtual void draw(DrawContext& ctx) {}
     // How this node clips its children (clipping nodes, scroll views).
     enum class ClipMode { None, Stencil, Scissor };
-    virtual ClipMode clipMode() const { return ClipMode::None; }
+    ClipMode clipMode() const { return clipMode_; }
 
     // Engine bookkeeping (release pool, draw order); not for game code.
+    // How many live nodes have a non-zero global z-order (drawing sorts only when some do).
+    static int liftedCount();
     int32_t poolSlot_ = -1;
     uint32_t drawOrder_ = 0;
     int32_t runningActions_ = 0;
@@ -225,6 +227,10 @@ public:
     void exitTree();
     void finishTransitionTree();
     void sortChildren() const;
+
+protected:
+    // Clipping nodes and scroll views say how they clip.
+    void setClipMode(ClipMode m) { clipMode_ = m; }
 
 private:
     friend class Director;
@@ -255,6 +261,7 @@ private:
     int tag_ = kInvalidTag;
     std::string name_;
 
+    ClipMode clipMode_ = ClipMode::None;
     bool running_ = false;
     bool paused_ = false;
     int retainCount_ = 0;

@@ -18,6 +18,7 @@ constexpr float kStopSpeed = 10.0f;
 ScrollView* ScrollView::create() { return new ScrollView(); }
 
 ScrollView::ScrollView() {
+    setClippingEnabled(true);
     setAnchorPoint(Vec2(0.0f, 0.0f));
     inner_ = new Node();
     inner_->setAnchorPoint(Vec2(0.0f, 0.0f));

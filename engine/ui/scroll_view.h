@@ -30,7 +30,10 @@ public:
 
     void setBounceEnabled(bool b) { bounce_ = b; }
     bool isBounceEnabled() const { return bounce_; }
-    void setClippingEnabled(bool c) { clipping_ = c; }
+    void setClippingEnabled(bool c) {
+        clipping_ = c;
+        setClipMode(c ? ClipMode::Scissor : ClipMode::None);
+    }
     bool isClippingEnabled() const { return clipping_; }
     void setScrollBarEnabled(bool) {}
     void setTouchEnabled(bool on);
@@ -57,7 +60,6 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren(bool cleanup = true) override;
 
-    ClipMode clipMode() const override { return clipping_ ? ClipMode::Scissor : ClipMode::None; }
     void update(float dt) override;
     void onEnter() override;
 
