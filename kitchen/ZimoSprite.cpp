@@ -9,6 +9,10 @@ ZimoSprite* ZimoSprite::create(const std::string& file) {
     return sprite;
 }
 
+ZimoSprite* ZimoSprite::create(const char* file) {
+    return file == nullptr ? nullptr : create(std::string(file));
+}
+
 ZimoSprite* ZimoSprite::create() {
     return new ZimoSprite();
 }

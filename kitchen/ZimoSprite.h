@@ -13,6 +13,8 @@ public:
     // The whole picture of the file; nullptr for an empty name or a picture that cannot be
     // loaded, never a blank sprite.
     static ZimoSprite* create(const std::string& file);
+    // The same; a null name gives no sprite.
+    static ZimoSprite* create(const char* file);
     // An empty sprite (no picture) with the initial values.
     static ZimoSprite* create();
 

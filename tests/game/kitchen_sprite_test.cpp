@@ -41,6 +41,7 @@ TEST(ZimoSprite, StartsEmptyAndResetKeepsItsPlace) {
 TEST(ZimoSprite, NoSpriteForAnEmptyOrMissingPicture) {
     harness::Harness h;
     EXPECT_EQ(ZimoSprite::create(""), nullptr);
+    EXPECT_EQ(ZimoSprite::create(static_cast<const char*>(nullptr)), nullptr);
     EXPECT_EQ(ZimoSprite::create("T1_NoSuchPicture.png"), nullptr);
     h.step();
 }
