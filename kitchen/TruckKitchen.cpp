@@ -174,7 +174,7 @@ ZimoSprite* TruckKitchen::createGroupSlot(StationGroup& group, int slot) {
         station->setVisible(false);
         station->setOpacity(kLockedOpacity);
     }
-    if (spec.hiddenWhenEmpty) station->setVisible(false);
+    if (spec.hiddenWhenEmpty && !spec.shownAtStart) station->setVisible(false);
     group.slots[slot] = station;
     stations_[clampSlot(station->getIdentity())] = station;
     return station;

@@ -117,6 +117,8 @@ protected:
         int z = -1;
         // Holders that are hidden while empty (glasses a machine fills).
         bool hiddenWhenEmpty = false;
+        // Such holders may still be shown empty when the level starts (plates a pot fills).
+        bool shownAtStart = false;
     };
     struct StationGroup {
         GroupSpec spec;
