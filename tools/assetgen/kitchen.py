@@ -10,7 +10,7 @@ import cairo
 
 import food as F
 from paint import (PAL, Rand, blob, darker, ellipse, emoji, fill_flat, fill_shaded, gloss, lighter, polygon,
-                   rounded_rect, shadow, smoke_wisps, source, stroke)
+                   rounded_rect, shadow, smoke_wisps, stroke)
 
 FAMILIES = {}
 

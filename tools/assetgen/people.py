@@ -1,11 +1,8 @@
 """Customers (six characters, four moods, eyes open or shut), the cook of the title and result
 screens, and the pointing hand of the hints."""
-import math
-
 import cairo
 
-from paint import (darker, ellipse, emoji, fill_flat, fill_shaded, lighter, rounded_rect, shadow, source,
-                   stroke)
+from paint import darker, ellipse, emoji, fill_flat, fill_shaded, rounded_rect, shadow, stroke
 
 # skin, hair colour, hair style, clothes, accent
 CHARACTERS = {

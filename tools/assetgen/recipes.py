@@ -12,8 +12,8 @@ import particles
 import people
 import sounds
 import ui
-from paint import (PAL, Rand, darker, ellipse, emoji, fill_flat, fill_shaded, lighter, new_surface, polygon,
-                   rounded_rect, shadow, source, stroke, text)
+from paint import (PAL, Rand, darker, ellipse, emoji, fill_flat, fill_shaded, new_surface, polygon, rgb,
+                   rounded_rect, shadow, stroke)
 
 # Manifest entries by name; filled by load_index() before pictures that reuse others are drawn.
 INDEX = {}
@@ -140,15 +140,10 @@ def draw_composite(ctx, w, h, args, name):
 
 def sky(ctx, w, h, top, bottom):
     g = cairo.LinearGradient(0, 0, 0, h)
-    g.add_color_stop_rgb(0, *[c for c in _rgb(top)])
-    g.add_color_stop_rgb(1, *[c for c in _rgb(bottom)])
+    g.add_color_stop_rgb(0, *rgb(top))
+    g.add_color_stop_rgb(1, *rgb(bottom))
     ctx.set_source(g)
     ctx.paint()
-
-
-def _rgb(c):
-    from paint import rgb
-    return rgb(c)
 
 
 def buildings(ctx, w, base_y, seed, colors, tall=(120, 260)):

@@ -1,10 +1,8 @@
 """Menus, popups, buttons, icons, bars and backgrounds of the pack."""
 import math
 
-import cairo
-
-from paint import (PAL, Rand, darker, ellipse, emoji, fill_flat, fill_shaded, gloss, lighter, polygon,
-                   rounded_rect, shadow, source, stroke, text)
+from paint import (PAL, darker, ellipse, emoji, fill_flat, fill_shaded, gloss, polygon, rounded_rect, shadow,
+                   stroke, text)
 
 
 # ----------------------------------------------------------------------------- panels and buttons
