@@ -376,7 +376,7 @@ PICTURES = {
     "button": lambda ctx, w, h, a, n: ui.button(ctx, w, h, _color(a)),
     "button_word": lambda ctx, w, h, a, n: ui.button(ctx, w, h, _color(a), word=a["word"]),
     "button_icon": lambda ctx, w, h, a, n: ui.button_icon(ctx, w, h, _color(a), a["what"]),
-    "icon": lambda ctx, w, h, a, n: ui.icon(ctx, w, h, a["what"]),
+    "icon": lambda ctx, w, h, a, n: ui.icon(ctx, w, h, a["what"], disc=a.get("disc") and _color(a, "disc")),
     "badge": lambda ctx, w, h, a, n: ui.badge(ctx, w, h, _color(a)),
     "disc": lambda ctx, w, h, a, n: ui.disc(ctx, w, h, _color(a)),
     "pill": lambda ctx, w, h, a, n: ui.pill(ctx, w, h),

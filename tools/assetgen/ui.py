@@ -145,8 +145,12 @@ def forbid(ctx, cx, cy, r):
     ctx.restore()
 
 
-def icon(ctx, w, h, what):
+def icon(ctx, w, h, what, disc=None):
     cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 3
+    if disc:
+        # Shop pictures sit on a disc of their kind's colour.
+        fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r, r), disc, lw=2.5, shade=0.3)
+        r *= 0.78
     if what == "coin":
         coin(ctx, cx, cy, r)
     elif what == "diamond":
@@ -209,10 +213,10 @@ def icon(ctx, w, h, what):
     elif what == "burn_proof":
         emoji(ctx, "🔥", cx, cy + r * 0.1, r * 1.3)
         emoji(ctx, "🛡", cx + r * 0.45, cy + r * 0.45, r * 0.9)
-    elif what == "serve_all":
-        symbol_on_disc(ctx, cx, cy, r, "serve_all")
-    elif what == "serve_one":
-        symbol_on_disc(ctx, cx, cy, r, "serve_one")
+    elif what in ("serve_all", "serve_one"):
+        if not disc:
+            fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r, r), "video", lw=2)
+        symbol(ctx, what, cx, cy, r)
     elif what == "candy":
         emoji(ctx, "🍬", cx, cy, r * 1.8)
     elif what == "extra_chance":
@@ -239,11 +243,6 @@ def icon(ctx, w, h, what):
         fill_flat(ctx, lambda c: polygon(c, [(cx - r * 0.35, cy - r * 0.5), (cx + r * 0.55, cy), (cx - r * 0.35, cy + r * 0.5)]), "#FFFFFF")
     else:
         raise ValueError(f"no icon {what!r}")
-
-
-def symbol_on_disc(ctx, cx, cy, r, what):
-    fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r, r), "video", lw=2)
-    symbol(ctx, what, cx, cy, r)
 
 
 def badge(ctx, w, h, color):
@@ -336,7 +335,7 @@ def progress(ctx, w, h, part, color=None, what=None):
         stroke(ctx, lambda c: ellipse(c, cx, cy, r - 1.5, r - 1.5), "#FFFFFF", lw=3, alpha=0.9)
     elif part == "cap":
         fill_shaded(ctx, lambda c: ellipse(c, cx, cy, r * 0.46, r * 0.46), "#FFF3DD", outline="#3A2A20", lw=2)
-        emoji(ctx, "🔥" if what == "flame" else "💨", cx, cy, r * 0.62)
+        emoji(ctx, "🔥" if what == "flame" else "⚠️", cx, cy, r * 0.62)
 
 
 def ring(ctx, w, h):
