@@ -161,7 +161,7 @@ TEST_F(EngineTest, RemoveSelfShowAndProgressActions) {
     n->runAction(Sequence::create(Hide::create(), Show::create(), RemoveSelf::create(),
                                   CallFunc::create([&] { after = true; })));
     h.step();
-    EXPECT_EQ(n->getParent(), nullptr);  // still readable: freed at the end of this frame only
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_FALSE(after);
 
     auto* bar = ProgressTimer::create(Sprite::create("box40.png"));

@@ -59,6 +59,9 @@ TEST_F(EngineTest, FadeEntersIncomingAtOnceTearsOutgoingDownAtTheEndAndBlocksTou
     director().replaceScene(stove::create<Traced>("D", trace), 0.5f);
     h.advance(0.6f);
     EXPECT_EQ(trace, "C.enter B.exit C.shown D.enter B.deleted C.exit D.shown C.deleted ");
+    // Let D go while the trace still exists.
+    director().runWithScene(Scene::create());
+    h.step();
 }
 
 TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
