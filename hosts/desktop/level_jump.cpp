@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
+#include "kitchen/Truck_1.h"
 #include "state/Boosters.h"
 
 namespace desktop {
@@ -17,6 +18,9 @@ void prepareLevel(int truck, int level) {
     setupLevel();
 }
 
-stove::Scene* createPlayArea(int truck) { return nullptr; }
+stove::Scene* createPlayArea(int truck) {
+    if (truck == 1) return Truck_1::createScene();
+    return nullptr;
+}
 
 }  // namespace desktop
