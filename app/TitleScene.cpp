@@ -1,9 +1,7 @@
 #include "app/TitleScene.h"
 
-#include "scene/scene.h"
+#include "menus/MainScreen.h"
 
-// An empty scene stands in until the title screen is written; then this becomes
-// `return MainScreen::createScene();`.
 stove::Scene* createTitleScene() {
-    return stove::Scene::create();
+    return MainScreen::createScene();
 }
