@@ -5,7 +5,7 @@ particle plists, the sound effects as MP3 and the font.
     assetgen.py --manifest assets/manifest --out build/assets [--only NAME ...] [--sheet DIR]
 
 Pictures are drawn in worker processes; the pack is complete or the run fails (exit code 1)
-with the names that could not be made.
+with the names that could not be made (ASSETGEN_TRACE=1 adds the Python traceback).
 """
 import argparse
 import multiprocessing
@@ -26,7 +26,8 @@ def render_entry(job):
         return entry.name, None
     except Exception as exc:  # report every failure, keep going with the others
         import traceback
-        return entry.name, "".join(traceback.format_exception_only(type(exc), exc)).strip() + "\n" + traceback.format_exc(limit=4)
+        detail = traceback.format_exc() if os.environ.get("ASSETGEN_TRACE") else ""
+        return entry.name, f"{type(exc).__name__}: {exc}\n{detail}".rstrip()
 
 
 def main():
