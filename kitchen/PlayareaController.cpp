@@ -2,16 +2,18 @@
 
 #include <utility>
 
-#include "kitchen/StandInPlayareaController.h"
+#include "floor/BoosterTopPanel.h"
+#include "floor/PATopPanel.h"
 
 namespace {
 
 // The one place that decides which level controller and booster bar a kitchen gets.
 PlayareaParts defaultParts() {
     PlayareaParts parts;
-    auto* controller = StandInPlayareaController::create();
+    auto* controller = PATopPanel::create();
     parts.controllerNode = controller;
     parts.controller = controller;
+    parts.boosterBar = BoosterTopPanel::create();
     return parts;
 }
 

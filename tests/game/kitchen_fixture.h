@@ -40,6 +40,14 @@ protected:
     static constexpr float kBurn = 14.0f;
 
     void SetUp() override {
+        // The kitchen alone, under the stand-in controller that records what it is handed.
+        setPlayareaControllerFactory([] {
+            PlayareaParts parts;
+            auto* c = StandInPlayareaController::create();
+            parts.controllerNode = c;
+            parts.controller = c;
+            return parts;
+        });
         resetGlobals();
         RunningTruck = 1;
         RunningLevel = 1;
@@ -50,7 +58,10 @@ protected:
         for (int item = 666; item <= 682; ++item) setItemLevel(1, item, -1);
         for (int dish = 701; dish <= 710; ++dish) setItemLevel(1, dish, -1);
     }
-    void TearDown() override { resetGlobals(); }
+    void TearDown() override {
+        setPlayareaControllerFactory(nullptr);
+        resetGlobals();
+    }
 
     void open(std::initializer_list<std::pair<int, int>> levels) {
         for (const auto& [item, level] : levels) setItemLevel(1, item, level);

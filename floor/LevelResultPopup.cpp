@@ -1,0 +1,68 @@
+#include "floor/LevelResultPopup.h"
+
+#include <cstdio>
+
+#include "action/actions.h"
+#include "app/CommonClass.h"
+#include "app/Globals.h"
+#include "app/TitleScene.h"
+#include "menus/CommonEffects.h"
+#include "menus/Sound.h"
+#include "runtime/director.h"
+#include "scene/label.h"
+#include "scene/sprite.h"
+
+using namespace stove;
+
+namespace {
+
+constexpr Color4B kTitleColor(255, 236, 211, 255);
+constexpr Color4B kTitleOutline(153, 36, 14, 255);
+
+}  // namespace
+
+Sprite* placedSprite(Node* parent, const std::string& image, Vec2 at) {
+    Sprite* s = Sprite::create(image);
+    if (!s) s = Sprite::createEmpty();
+    s->setPosition(at);
+    parent->addChild(s);
+    return s;
+}
+
+Label* LevelResultPopup::text(Node* parent, const std::string& s, Vec2 at, float size, Size box,
+                              Color4B color) {
+    return createLabel(parent, s, "ARLRDBD.TTF", at, size, box, color, 1);
+}
+
+void LevelResultPopup::buildCommon(const std::string& title) {
+    panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
+    plate_ = placedSprite(container_, "CommonPopup_Title.png", Vec2(578, 542));
+    Size ps = plate_->getContentSize();
+    Label* t = text(plate_, title, Vec2(ps.width / 2, ps.height / 2 + 13), 50, Size(225, 50),
+                    kTitleColor);
+    t->enableOutline(kTitleOutline, 3);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Level %d", RunningLevel);
+    levelLabel_ = text(container_, buf, Vec2(579, 490), 35, Size(182, 35), Color4B(156, 77, 46, 255));
+    levelLabel_->enableBold();
+    circle_ = placedSprite(container_, "LSP_Circle.png", Vec2(578, 384));
+    if (Sprite* cook = Sprite::create("LSP_Character1.png")) {
+        cook->setAnchorPoint(Vec2(0, 0));
+        cook->setPosition(41, -96);
+        cook->setScale(0.57f);
+        circle_->addChild(cook);
+        cook->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.5f), SetTexture::create("LSP_Character2.png"),
+            DelayTime::create(0.15f), SetTexture::create("LSP_Character1.png"))));
+    }
+    box_ = placedSprite(container_, "LSP_Box.png", Vec2(576, 260));
+}
+
+void LevelResultPopup::leaveLevel() {
+    holdFor(0.3f + 5.0f);
+    runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
+                                   CommonClass::FullAd();
+                                   // The menus take over until the truck selection exists.
+                                   director().replaceScene(createTitleScene(), 0.1f);
+                               })));
+}

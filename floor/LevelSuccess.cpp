@@ -1,0 +1,110 @@
+#include "floor/LevelSuccess.h"
+
+#include <cstdio>
+
+#include "action/actions.h"
+#include "app/CommonClass.h"
+#include "app/Globals.h"
+#include "app/LevelAnalytics.h"
+#include "content/ItemLevels.h"
+#include "menus/CommonEffects.h"
+#include "menus/Sound.h"
+#include "scene/label.h"
+#include "scene/sprite.h"
+#include "state/Boosters.h"
+#include "state/SavedState.h"
+#include "state/Wallet.h"
+
+using namespace stove;
+
+namespace {
+
+constexpr Vec2 kAway{100000, 100000};
+
+std::string times(int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "X%d", n);
+    return buf;
+}
+
+}  // namespace
+
+LevelSuccess* LevelSuccess::create() { return createPopup<LevelSuccess>(); }
+
+void LevelSuccess::PopupCreate() {
+    buildCommon("Success");
+    doubleCoins_ = placedSprite(container_, "LSP_Double-Coins.png", Vec2(330, 421));
+    if (Sprite* badge = Sprite::create("CommonPopupAds.png")) {
+        badge->setPosition(doubleCoins_->getContentSize().width / 2 - 35, 15);
+        doubleCoins_->addChild(badge);
+        AdIconEffect(badge);
+    }
+    rewards_ = placedSprite(container_, "LSP_RewardsText.png", Vec2(576, 294));
+    auto reward = [this](const char* image, Vec2 at, const std::string& amount) {
+        Sprite* icon = placedSprite(container_, image, at);
+        Size s = icon->getContentSize();
+        Label* l = text(icon, amount, Vec2(s.width / 2 - 5, s.height / 2 - 14), 26, Size(80, 26),
+                        Color4B(255, 236, 211, 255));
+        l->enableOutline(Color4B(153, 36, 14, 255), 2);
+        return std::make_pair(icon, l);
+    };
+    diamond_ = reward("LSP_Diamond.png", Vec2(452, 253), "X5").first;
+    auto coin = reward("LSP_Coin.png", Vec2(560, 253), times(getTotalCoinEarn()));
+    coin_ = coin.first;
+    coinLabel_ = coin.second;
+    combo_ = reward("LSP_Combo.png", Vec2(677, 253), times(getMaxCombo())).first;
+    next_ = placedSprite(container_, "LSP_NextBTN.png", Vec2(574, 144));
+
+    INCCoin(getTotalCoinEarn());
+    INCDiamond(5);
+    sendLevelSuccessEvents();
+    advanceReachLevel(RunningTruck, RunningLevel);
+}
+
+void LevelSuccess::PopupEnter() {
+    playEntry({{panel_, 0.1f},
+               {plate_, 0.3f},
+               {levelLabel_, 0.4f},
+               {circle_, 0.5f},
+               {box_, 0.6f},
+               {rewards_, 0.7f},
+               {diamond_, 0.8f},
+               {coin_, 0.9f},
+               {combo_, 1.0f},
+               {doubleCoins_, 1.1f},
+               {next_, 2.6f}},
+              1.5f);
+    HandIndication(this, doubleCoins_->getPosition() - Vec2(0, 10), 100, 2.6f, "HandIndication");
+    runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] {
+                                   setParticle(container_, Vec2(), true);
+                                   CommonClass::ShowBannerAd();
+                               })));
+}
+
+void LevelSuccess::onPopupTap() {
+    if (pressed(doubleCoins_)) {
+        HideHandIndication(this, "HandIndication");
+        CommonClass::VideoAd("DoubleCoin");
+        Touch_Method(1.0f);
+        scheduleUpdate();
+    } else if (isTouched(next_)) {
+        stopAllSound();
+        if (RunningLevel != getTruckLevel(RunningTruck)) saveBool("isLevelScreenOpen", true);
+        TapSound();
+        TapEffect(next_);
+        leaveLevel();
+    }
+}
+
+void LevelSuccess::update(float) {
+    if (!readBool("DoubleCoin")) return;
+    saveBool("DoubleCoin", false);
+    unscheduleUpdate();
+    doubleCoins_->setPosition(kAway);
+    INCCoin(getTotalCoinEarn());
+    coinLabel_->runAction(Sequence::create(ScaleTo::create(0.4f, 2.0f), ScaleTo::create(0.3f, 1.0f)));
+    coinLabel_->setString(times(getTotalCoinEarn() * 2));
+    setParticle(container_, coinLabel_->getParent()->convertToWorldSpace(coinLabel_->getPosition()) -
+                                container_->convertToWorldSpace(Vec2()),
+                false);
+}

@@ -1,0 +1,642 @@
+#include "floor/PATopPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "action/actions.h"
+#include "action/ease.h"
+#include "app/Globals.h"
+#include "content/ItemLevels.h"
+#include "content/LevelSetup.h"
+#include "content/TruckCatalogue.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "floor/CustOrderPopup.h"
+#include "floor/CustomerLayer.h"
+#include "floor/FloorTags.h"
+#include "floor/HintPopup.h"
+#include "floor/LevelFail.h"
+#include "floor/LevelSuccess.h"
+#include "kitchen/TruckKitchen.h"
+#include "kitchen/ZimoSprite.h"
+#include "menus/CommonEffects.h"
+#include "menus/Sound.h"
+#include "scene/label.h"
+#include "scene/particle_system.h"
+#include "scene/progress_timer.h"
+#include "scene/sprite.h"
+#include "services/audio.h"
+#include "state/Boosters.h"
+
+using namespace stove;
+
+namespace {
+
+constexpr const char* kFont = "ARLRDBD.TTF";
+constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
+constexpr Vec2 kSpecialIconHome{801, 616};
+constexpr float kComboWindow = 3.0f;
+constexpr int kPopupZ = 10000;
+
+std::string format(const char* pattern, int value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
+
+// A ProgressTimer over a picture; an empty timer when the picture is missing.
+ProgressTimer* progressOver(const char* image, ProgressTimer::Type type) {
+    ProgressTimer* t = ProgressTimer::create(Sprite::create(image));
+    t->setType(type);
+    return t;
+}
+
+Sprite* spriteOrEmpty(const std::string& image) {
+    Sprite* s = image.empty() ? nullptr : Sprite::create(image);
+    return s ? s : Sprite::createEmpty();
+}
+
+Vec2 centreOf(const Node* n) {
+    Size s = n->getContentSize();
+    return {s.width / 2, s.height / 2};
+}
+
+}  // namespace
+
+PATopPanel* PATopPanel::create() { return stove::create<PATopPanel>(); }
+
+PATopPanel::PATopPanel() {
+    registerListeners({});
+
+    topLayer_ = Layer::create();
+    topLayer_->setPosition(0, HeightAdjust);
+    addChild(topLayer_);
+
+    goalBack_ = spriteOrEmpty("PATopPanelProgressBack.png");
+    goalBack_->setPosition(538, 618);
+    topLayer_->addChild(goalBack_);
+    goalBar_ = progressOver("PATopPanelProgress.png", ProgressTimer::Type::Bar);
+    goalBar_->setPosition(128, 20);
+    goalBar_->setMidpoint(Vec2(0, 0.5f));
+    goalBar_->setBarChangeRate(Vec2(1, 0));
+    goalBar_->setPercentage(0);
+    goalBack_->addChild(goalBar_);
+    goalLabel_ = createLabel(goalBack_, "0/0", kFont, centreOf(goalBack_) + Vec2(5, 1), 25,
+                             Size(87, 25), Color4B(255, 255, 255, 255), 1);
+    goalLabel_->enableOutline(Color4B(0, 0, 0, 255), 2);
+    int mainGoal = LevelGoalType.empty() ? GoalType::Coins : LevelGoalType[0];
+    if (Sprite* icon = Sprite::create(getGoalImageName(mainGoal))) {
+        icon->setPosition(45, goalBack_->getContentSize().height / 2);
+        icon->setScale(0.42f);
+        goalBack_->addChild(icon, 2);
+    }
+
+    if (Sprite* back = Sprite::create("PATopPanelSecondBackPanel.png")) {
+        back->setPosition(366, 617);
+        topLayer_->addChild(back);
+    }
+    if (Sprite* icon = Sprite::create(getGoalImageName(secondGoalType()))) {
+        icon->setPosition(348, 617);
+        icon->setScale(0.32f);
+        topLayer_->addChild(icon);
+    }
+    secondLabel_ = createLabel(topLayer_, "0", kFont, Vec2(378, 617), 25, Size(36, 25),
+                               Color4B(255, 0, 0, 255), 1);
+
+    comboFrame_ = spriteOrEmpty("PA_Combo1.png");
+    comboFrame_->setPosition(711, 618);
+    topLayer_->addChild(comboFrame_);
+    Vec2 mid = centreOf(comboFrame_);
+    comboWindow_ = progressOver("PA_Combo2.png", ProgressTimer::Type::Radial);
+    comboWindow_->setMidpoint(Vec2(0.5f, 0.5f));
+    comboWindow_->setPercentage(0);
+    comboWindow_->setPosition(mid);
+    comboFrame_->addChild(comboWindow_, 50);
+    if (Sprite* face = Sprite::create("PA_Combo3.png")) {
+        face->setPosition(mid);
+        comboFrame_->addChild(face, 50);
+    }
+    comboSteps_ = progressOver("PA_Combo4.png", ProgressTimer::Type::Radial);
+    comboSteps_->setPercentage(0);
+    comboSteps_->setPosition(mid);
+    comboFrame_->addChild(comboSteps_, 50);
+    if (Sprite* word = Sprite::create("PA_Combo5.png")) {
+        word->setPosition(mid);
+        comboFrame_->addChild(word, 50);
+    }
+
+    if (specialTarget() != 0) {
+        specialIcon_ = Sprite::create(getGoalImageName(specialTarget()));
+        if (specialIcon_) {
+            specialIcon_->setPosition(kSpecialIconHome);
+            specialIcon_->setScale(0.7f);
+            topLayer_->addChild(specialIcon_);
+        }
+    }
+
+    goalTarget_ = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
+    if (LevelGoalValue.size() >= 2) secondGoalValue_ = LevelGoalValue[1];
+    updateTargetValue(false);
+
+    CreateCustomerOrder();
+    customers_ = CustomerLayer::create();
+    addChild(customers_, 1);
+}
+
+void PATopPanel::onTouchEnded(const Touch& touch) { storeTouchPoint(touch); }
+
+int PATopPanel::secondGoalType() const { return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1; }
+
+int PATopPanel::specialTarget() const { return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0; }
+
+bool PATopPanel::hasTwoGoalValues() const { return LevelGoalValue.size() == 2; }
+
+bool PATopPanel::resultPopupShown() const {
+    Node* k = kitchen();
+    if (!k) return false;
+    return k->getChildByTag(FloorTag::LevelResult) || k->getChildByTag(FloorTag::LevelLost) ||
+           k->getChildByTag(FloorTag::Pause);
+}
+
+// ---- Top panel --------------------------------------------------------------------------------
+
+void PATopPanel::updateTargetValue(bool bump) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d/%d", goalProgress_, goalTarget_);
+    goalLabel_->setString(buf);
+    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
+    goalBar_->setPercentage(goalTarget_ > 0 ? goalProgress_ * 100.0f / goalTarget_ : 0.0f);
+    if (bump && goalLabel_->getNumberOfRunningActions() == 0) {
+        goalLabel_->runAction(Repeat::create(
+            Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)), 3));
+    }
+}
+
+// ---- Arrivals ---------------------------------------------------------------------------------
+
+void PATopPanel::CreateCustomerOrder() {
+    for (int p = 0; p < 4; ++p) {
+        CustOrderPopup* b = CustOrderPopup::createWithScene(p);
+        b->setPosition(kBubblePlaces[p]);
+        addChild(b, 2);
+        bubbles_[static_cast<size_t>(p)] = b;
+    }
+    if (stove::random().uniformInt(1, 2) == 1) placeOrder_ = {2, 1, 0, 3};
+    else placeOrder_ = {0, 2, 1, 3};
+    shuffleRandomTimes(placeOrder_);
+}
+
+int PATopPanel::getEmptySpace() const {
+    for (int p : placeOrder_) {
+        const CustOrderPopup* b = bubbles_[static_cast<size_t>(p)];
+        if (!b->isActive() && !b->isFinished() && !b->isShown()) return p;
+    }
+    return -1;
+}
+
+void PATopPanel::PlayareaHintOverCallBack() {
+    orderIndex_ = 0;
+    ready_ = true;
+    schedule([this](float) { getCustReadyToCome(); }, NextCustomerComeTime, kRepeatForever,
+             FirstCustomerComeTime, "getCustReadyToCome");
+    schedule([this](float) { CallGeneratedCustomer(); }, 0.1f, "CallGeneratedCustomer");
+    scheduleOnce([this](float) { StartTimer(); }, 1.0f, "StartTimer");
+}
+
+void PATopPanel::getCustReadyToCome() { ready_ = true; }
+
+void PATopPanel::CallGeneratedCustomer() {
+    if (!ready_) return;
+    int second = secondGoalType();
+    if (second == GoalType::Seconds) {
+        if (timeOver_ || secondGoalValue_ - secondGoalProgress_ < 5) return;
+    } else if (second == GoalType::Customers) {
+        if (customersSent_ >= secondGoalValue_) return;
+    }
+    int place = getEmptySpace();
+    int figure = customers_->getNextCustomer();
+    if (orderIndex_ < 0 || orderIndex_ >= static_cast<int>(CustOrderV.size()) ||
+        CustOrderV[static_cast<size_t>(orderIndex_)].empty()) {
+        // The level's list has run out: it starts again from the top.
+        orderIndex_ = 0;
+        return;
+    }
+    if (place < 0 || figure < 0 || CustomerPosi.size() < 3) return;
+    ready_ = false;
+    float x = CustomerPosi[static_cast<size_t>(place)].x;
+    float walk = (x + 500) * 4 / (CustomerPosi[2].x + 500);
+    bubbles_[static_cast<size_t>(place)]->ActivateOrder(CustOrderV[static_cast<size_t>(orderIndex_)],
+                                                       walk);
+    customers_->CreateCustomer(figure, place, walk);
+    ++orderIndex_;
+    ++customersSent_;
+}
+
+// ---- Serving ----------------------------------------------------------------------------------
+
+std::vector<CustOrderPopup*> PATopPanel::waitingCustomers() const {
+    std::vector<CustOrderPopup*> out;
+    for (CustOrderPopup* b : bubbles_)
+        if (b->isActive() && b->isShown() && !b->isFinished()) out.push_back(b);
+    std::stable_sort(out.begin(), out.end(), [](CustOrderPopup* a, CustOrderPopup* b) {
+        return a->getProgressPercentage() < b->getProgressPercentage();
+    });
+    return out;
+}
+
+bool PATopPanel::ServeCustomer(ZimoSprite* dish, Node* kitchenLayer) {
+    int recipe = dish ? dish->getReceipe() : -1;
+    CustOrderPopup* chosen = nullptr;
+    for (CustOrderPopup* b : waitingCustomers()) {
+        auto order = b->getActivityList();
+        if (std::find(order.begin(), order.end(), recipe) != order.end()) {
+            chosen = b;
+            break;
+        }
+    }
+    if (!chosen) {
+        stove::log("Item Not available in all thinking");
+        return false;
+    }
+    // The dish flies from the station to its picture in the bubble.
+    Node* layer = kitchenLayer ? kitchenLayer : kitchen();
+    if (layer && dish->getParent()) {
+        if (Sprite* copy = Sprite::create(getReceipeImageName(recipe))) {
+            Vec2 from = layer->convertToNodeSpace(dish->getParent()->convertToWorldSpace(dish->getPosition()));
+            Vec2 to = layer->convertToNodeSpace(chosen->getItemPosi(recipe));
+            copy->setPosition(from);
+            copy->setScale(2);
+            layer->addChild(copy, 100);
+            copy->runAction(Sequence::create(JumpTo::create(0.3f, to, 50, 1), RemoveSelf::create()));
+        }
+    }
+    serveDish(chosen, recipe);
+    return true;
+}
+
+void PATopPanel::serveDish(CustOrderPopup* b, int recipe) {
+    if (b->getCustMood() != Mood::Angry)
+        b->INCCustTips(static_cast<int>(getIngrediance(RunningTruck, recipe, false).size()));
+    b->INCCustCoin(getActivityCoin(recipe));
+    DishCollect(convertToNodeSpace(b->getItemPosi(recipe)));
+    AddCombo(b->getPosition());
+    b->DeleteOrderItem(recipe);
+    ++dishesServed_;
+    stopSound(sparkleSound_);
+    sparkleSound_ = playSound("FoodGiveSparkle.mp3", false);
+    if (b->getActivityList().empty()) completeCustomer(b);
+    else b->ResetProgress();
+}
+
+void PATopPanel::completeCustomer(CustOrderPopup* b) {
+    CoinCollect(b->getPosition(), b->getCustCoin(), b->getCustTips());
+    LikeCollect(b->getPosition());
+    increaseCustomerGoalValue();
+    ++customersServed_;
+    b->setFinished(true);
+    b->PauseProgress();
+    int place = b->getOrderIndex();
+    float free = static_cast<float>(stove::random().uniformReal(2.5, 3.0));
+    b->runAction(Sequence::create(
+        DelayTime::create(0.6f), CallFunc::create([b] { b->PopupClose(); }), DelayTime::create(0.1f),
+        CallFunc::create([this, place] { customers_->CustomeOut(place); }), DelayTime::create(free),
+        CallFunc::create([b] { b->ResetPopup(); })));
+    scheduleOnce([this](float) { CheckLevelDone(); }, 2.5f, "CheckLevelDone");
+}
+
+// ---- Pay and goals ----------------------------------------------------------------------------
+
+float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::function<void()> landed) {
+    Vec2 end(463, 618 + HeightAdjust);
+    float distance = start.distance(end);
+    float a;
+    if (distance < 100) {
+        distance = 150;
+        a = 100;
+    } else {
+        a = static_cast<float>(stove::random().uniformInt(100, 120));
+    }
+    float b = static_cast<float>(stove::random().uniformInt(-50, 50));
+    float time = distance / 300;
+    Sprite* icon = Sprite::create(getGoalImageName(goalType));
+    if (!icon) {
+        // Without its picture the goal still counts when the icon would have landed.
+        scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
+                     format("GoalIcon%d", ++payouts_));
+        return time;
+    }
+    BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
+    icon->setPosition(start);
+    icon->setScale(0.45f);
+    icon->setVisible(false);
+    addChild(icon, 199);
+    icon->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
+                                     EaseInOut::create(BezierTo::create(time, path), 2.0f),
+                                     CallFunc::create([landed] { if (landed) landed(); }),
+                                     RemoveSelf::create()));
+    return time;
+}
+
+void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box, Vec2 at, float delay,
+                               float rise) {
+    Label* label = createLabel(this, text, kFont, at, 45, box, color, 200);
+    label->enableOutline(Color4B(0, 0, 0, 255), 1);
+    label->setScale(0);
+    label->setVisible(false);
+    label->runAction(Sequence::create(
+        DelayTime::create(delay), Show::create(),
+        Spawn::create(EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)),
+                      MoveBy::create(1.0f, Vec2(0, rise))),
+        FadeOut::create(0.2f), RemoveSelf::create()));
+}
+
+void PATopPanel::DishCollect(Vec2 point) {
+    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Dishes) return;
+    flyGoalIcon(GoalType::Dishes, point + Vec2(0, 30), 0, [this] {
+        ++goalProgress_;
+        updateTargetValue(true);
+    });
+}
+
+void PATopPanel::LikeCollect(Vec2 point) {
+    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Likes) return;
+    flyGoalIcon(GoalType::Likes, point, 0, [this] {
+        ++goalProgress_;
+        updateTargetValue(true);
+    });
+}
+
+void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
+    if (tips >= 1)
+        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
+                      40);
+    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) {
+        totalCoins_ += coins + tips;
+        return;
+    }
+    floatingLabel(format("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
+                  60);
+    float flight = 0;
+    for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
+    int amount = coins + tips;
+    // One key per pay-out: two customers paying close together both count.
+    scheduleOnce([this, amount](float) {
+        goalProgress_ += amount;
+        totalCoins_ += amount;
+        updateTargetValue(true);
+    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
+}
+
+void PATopPanel::AddCombo(Vec2 point) {
+    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) return;
+    if (comboCount_ == 0 || comboCount_ > 4) {
+        comboCount_ = 0;
+        comboSteps_->setPercentage(0);
+    }
+    comboWindow_->stopAllActions();
+    comboWindow_->setPercentage(100);
+    comboWindow_->runAction(Sequence::create(ProgressTo::create(kComboWindow, 0),
+                                             CallFunc::create([this] {
+                                                 comboCount_ = 0;
+                                                 comboSteps_->setPercentage(0);
+                                             })));
+    ++comboCount_;
+    maxCombo_ = std::max(maxCombo_, comboCount_);
+    comboSteps_->setPercentage(comboCount_ * 20.0f);
+    if (comboCount_ < 3) return;
+    floatingLabel(format("%d Combo", comboCount_), Color4B(0, 255, 0, 255), Size(220, 45),
+                  point - Vec2(0, 40), 0, 60);
+    int prize = getComboPrize(comboCount_);
+    if (isEnableBooster(BoosterId::DoubleCoin)) prize *= 2;
+    goalProgress_ += prize;
+    totalCoins_ += prize;
+    totalComboCoins_ += prize;
+    scheduleOnce([this](float) { updateTargetValue(false); }, 0.5f, "ComboUpdate");
+}
+
+void PATopPanel::increaseCustomerGoalValue() {
+    if (!hasTwoGoalValues() || secondGoalType() != GoalType::Customers) return;
+    ++secondGoalProgress_;
+    if (secondGoalProgress_ >= secondGoalValue_) allCustomersDone_ = true;
+    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
+}
+
+// ---- The clock --------------------------------------------------------------------------------
+
+void PATopPanel::StartTimer() {
+    if (!hasTwoGoalValues() || secondGoalType() != GoalType::Seconds) return;
+    timeOver_ = false;
+    schedule([this](float) { Timer(); }, 1.0f, "Timer");
+}
+
+void PATopPanel::Timer() {
+    ++secondGoalProgress_;
+    int left = secondGoalValue_ - secondGoalProgress_;
+    if (left <= 0) {
+        timeOver_ = true;
+        unschedule("Timer");
+        for (CustOrderPopup* b : bubbles_) b->TimeOver();
+        left = 0;
+    }
+    if (left <= 10) {
+        playSound("TimerSound.mp3", false);
+        secondLabel_->runAction(
+            Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 1.0f)));
+    }
+    secondLabel_->setString(format("%d", left));
+}
+
+// ---- The level's end --------------------------------------------------------------------------
+
+void PATopPanel::CheckLevelDone() {
+    if (resultPopupShown()) return;
+    if (secondGoalType() == GoalType::Seconds && timeOver_) {
+        scheduleOnce([this](float) { LevelDone(); }, 1.0f, "LevelDone");
+        return;
+    }
+    for (CustOrderPopup* b : bubbles_)
+        if (!(b->isFinished() || !b->isActive() || !b->isShown())) return;
+    if (!allCustomersDone_) return;
+    unschedule("LevelDone");
+    scheduleOnce([this](float) { LevelDone(); }, 1.5f, "LevelDone");
+}
+
+void PATopPanel::LevelDone() {
+    if (resultPopupShown()) return;
+    setFailReason(failReasonAtLevelEnd(secondGoalType()));
+    setTotalCoinEarn(totalCoins_);
+    setTotalComboCoin(totalComboCoins_);
+    setMaxCombo(maxCombo_);
+    setFinalAchivedTarget(goalProgress_);
+    pauseLevel();
+    if (goalProgress_ < goalTarget_) {
+        openSecondChance();
+    } else if (Node* k = kitchen()) {
+        if (LevelSuccess* won = LevelSuccess::create()) k->addChild(won, kPopupZ, FloorTag::LevelResult);
+    }
+}
+
+void PATopPanel::openSecondChance() {
+    Node* k = kitchen();
+    if (!k) return;
+    // Until the second chance exists the lost level goes straight to its result.
+    if (LevelFail* lost = LevelFail::create()) k->addChild(lost, kPopupZ, FloorTag::LevelLost);
+}
+
+void PATopPanel::pauseLevel() {
+    if (Node* k = kitchen()) HideAllNoSpace(k);
+    audio().pauseAll();
+    if (Node* k = kitchen()) PauseAllChild(k, true);
+}
+
+void PATopPanel::resumeLevel() {
+    audio().resumeAll();
+    if (Node* k = kitchen()) PauseAllChild(k, false);
+}
+
+HintPopup* PATopPanel::spotlight(Vec2 worldPoint, float scaleX, float scaleY) {
+    HintPopup* hint = HintPopup::create();
+    if (Node* k = kitchen()) k->addChild(hint, kPopupZ);
+    hint->ShowHint(scaleX, scaleY, hint->convertToNodeSpace(worldPoint), true, false, true, true);
+    return hint;
+}
+
+void PATopPanel::flyRuleIcon(HintPopup* hint, Vec2 worldPoint, std::function<void()> afterReturn) {
+    if (!specialIcon_) {
+        // No icon to fly: the spotlight stays as long as the flight would take.
+        hint->runAction(Sequence::create(DelayTime::create(3.5f), CallFunc::create(afterReturn)));
+        return;
+    }
+    // The icon belongs to the paused level: it alone keeps moving.
+    specialIcon_->resume();
+    specialIcon_->setGlobalZOrder(10);
+    Vec2 there = topLayer_->convertToNodeSpace(worldPoint);
+    specialIcon_->runAction(Sequence::create(
+        DelayTime::create(0.5f), MoveTo::create(1.0f, there), DelayTime::create(1.0f),
+        MoveTo::create(1.0f, kSpecialIconHome), CallFunc::create([this, afterReturn] {
+            specialIcon_->setGlobalZOrder(0);
+            afterReturn();
+        })));
+}
+
+void PATopPanel::RemoveCustomer(int place) {
+    CustOrderPopup* b = (place >= 0 && place < 4) ? bubbles_[static_cast<size_t>(place)] : nullptr;
+    bool hadCustomer = b && b->isActive();
+    bool timedOut = secondGoalType() == GoalType::Seconds && timeOver_;
+    if (hadCustomer) ++customersLost_;
+    if (specialTarget() != GoalType::KeepCustomers || timedOut || !hadCustomer || ruleBroken_) {
+        customers_->CustomeOut(place);
+        increaseCustomerGoalValue();
+        scheduleOnce([this](float) { CheckLevelDone(); }, 1.0f, "CheckLevelDone");
+        return;
+    }
+    ruleBroken_ = true;
+    pauseLevel();
+    HintPopup* hint = spotlight(convertToWorldSpace(b->getPosition()), 1.1f, 1.2f);
+    flyRuleIcon(hint, convertToWorldSpace(b->getPosition()), [this, place, hint] {
+        hint->removeFromParent();
+        resumeLevel();
+        customers_->CustomeOut(place);
+        increaseCustomerGoalValue();
+        scheduleOnce([this](float) { CheckLevelDone(); }, 1.0f, "CheckLevelDone");
+        scheduleOnce([this](float) { SpecialTargetFail(Vec2()); }, 0.9f, "KeepCustomersFail");
+    });
+}
+
+void PATopPanel::SpecialTargetFail(Vec2 where) {
+    if (resultPopupShown()) return;
+    ruleBroken_ = false;
+    setFailReason(failReasonForBrokenRule(secondGoalType(), allCustomersDone_, timeOver_));
+    int rule = specialTarget();
+    if (rule != GoalType::NoDustbin && rule != GoalType::NoBurn) {
+        pauseLevel();
+        openSecondChance();
+        return;
+    }
+    pauseLevel();
+    Node* k = kitchen();
+    Vec2 worldPoint = k ? k->convertToWorldSpace(where) : where;
+    HintPopup* hint = spotlight(worldPoint, 0.8f, 0.9f);
+    flyRuleIcon(hint, worldPoint, [this, hint] {
+        hint->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, hint] {
+                                             openSecondChance();
+                                             hint->removeFromParent();
+                                         })));
+    });
+}
+
+// ---- Boosters and pausing ---------------------------------------------------------------------
+
+void PATopPanel::addParticle(const char* plist, Vec2 at) {
+    if (ParticleSystem* p = ParticleSystem::create(plist)) {
+        p->setPosition(at);
+        p->setAutoRemoveOnFinish(true);
+        addChild(p, 300);
+    }
+}
+
+void PATopPanel::UseBooster(int boosterId) {
+    if (getBoosterCounter(boosterId) <= 0) return;
+    if (boosterId == BoosterId::MagicServe || boosterId == BoosterId::InstaServe) {
+        std::vector<CustOrderPopup*> targets = waitingCustomers();
+        if (targets.empty()) return;
+        if (boosterId == BoosterId::InstaServe) targets.resize(1);
+        bool served = false;
+        for (CustOrderPopup* b : targets) {
+            b->PauseProgress();
+            for (int recipe : b->getActivityList()) {
+                serveDish(b, recipe);
+                addParticle("ServeCustmerOarticle.plist", b->getPosition() - Vec2(0, 25));
+                served = true;
+            }
+        }
+        if (!served) return;
+        DECBooster(boosterId, 1);
+        scheduleOnce([this](float) { CheckLevelDone(); }, 2.5f, "CheckLevelDone");
+    } else if (boosterId == BoosterId::Candy) {
+        CustOrderPopup* target = nullptr;
+        for (CustOrderPopup* b : waitingCustomers()) {
+            if (b->getProgressPercentage() < 97) {
+                target = b;
+                break;
+            }
+        }
+        if (!target) return;
+        target->PauseProgress();
+        target->ResetProgress();
+        DECBooster(BoosterId::Candy, 1);
+        addParticle("ProgressFillParticle.plist", target->getPosition() + Vec2(45, 0));
+    }
+}
+
+void PATopPanel::PauseAllChild(Node* node, bool pause) {
+    if (!node) return;
+    if (pause) node->pause();
+    else node->resume();
+    for (Node* child : node->getChildren()) PauseAllChild(child, pause);
+}
+
+void PATopPanel::PauseAllActivity() {
+    audio().pauseAll();
+    if (Node* k = kitchen()) PauseAllChild(k, true);
+}
+
+void PATopPanel::ResumeAllActivity() { resumeLevel(); }
+
+void PATopPanel::StartHint() {
+    if (auto* k = dynamic_cast<PlayareaKitchen*>(kitchen())) k->CheckHint();
+}
+
+void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place, mood); }
+
+void PATopPanel::ResumeLevelAfterFail() {
+    resumeLevel();
+    allCustomersDone_ = false;
+    timeOver_ = false;
+    ready_ = false;
+    goalTarget_ = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
+    if (LevelGoalValue.size() >= 2) secondGoalValue_ = LevelGoalValue[1];
+    updateTargetValue(false);
+    if (hasTwoGoalValues() && secondGoalType() == GoalType::Seconds)
+        schedule([this](float) { Timer(); }, 1.0f, "Timer");
+}

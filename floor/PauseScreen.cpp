@@ -1,0 +1,60 @@
+#include "floor/PauseScreen.h"
+
+#include "action/actions.h"
+#include "app/CommonClass.h"
+#include "app/TitleScene.h"
+#include "floor/BoosterTopPanel.h"
+#include "floor/LevelResultPopup.h"
+#include "kitchen/TruckKitchen.h"
+#include "menus/CommonEffects.h"
+#include "menus/Sound.h"
+#include "runtime/director.h"
+#include "scene/label.h"
+#include "scene/sprite.h"
+
+using namespace stove;
+
+PauseScreen* PauseScreen::create() { return createPopup<PauseScreen>(); }
+
+PauseScreen::PauseScreen() : PopupLayer(Options{.form = Form::B}) {}
+
+void PauseScreen::PopupCreate() {
+    panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
+    plate_ = placedSprite(container_, "CommonPopup_Title.png", Vec2(578, 542));
+    Size ps = plate_->getContentSize();
+    Label* title = createLabel(plate_, "Pause", "ARLRDBD.TTF", Vec2(ps.width / 2, ps.height / 2),
+                               52, Size(225, 52), Color4B(255, 236, 211, 255), 1);
+    title->enableOutline(Color4B(153, 36, 14, 255), 3);
+    circle_ = placedSprite(container_, "LSP_Circle.png", Vec2(578, 384));
+    continue_ = placedSprite(container_, "PS_Continue.png", Vec2(639, 144));
+    exit_ = placedSprite(container_, "PS_Exit.png", Vec2(474, 144));
+}
+
+void PauseScreen::PopupEnter() {
+    playEntry({{panel_, 0.1f}, {plate_, 0.3f}, {circle_, 0.4f}, {exit_, 0.7f}, {continue_, 0.8f}});
+}
+
+void PauseScreen::onPopupTap() {
+    // The booster bar is this popup's parent and the kitchen layer is the bar's.
+    Node* bar = getParent();
+    Node* kitchen = bar ? bar->getParent() : nullptr;
+    if (pressed(continue_)) {
+        if (kitchen) HideAllNoSpace(kitchen);
+        Touch_Method(1.0f);
+        runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
+                                       if (auto* b = dynamic_cast<BoosterTopPanel*>(getParent()))
+                                           b->ResumeAll();
+                                       removeFromParent();
+                                   })));
+    } else if (isTouched(exit_)) {
+        stopAllSound();
+        TapSound();
+        TapEffect(exit_);
+        if (kitchen) HideAllNoSpace(kitchen);
+        holdFor(5.3f);
+        runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
+                                       CommonClass::FullAd();
+                                       director().replaceScene(createTitleScene(), 0.1f);
+                                   })));
+    }
+}

@@ -1,0 +1,121 @@
+#include "bot/level_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/Globals.h"
+#include "bot/bot.h"
+#include "content/ItemLevels.h"
+#include "content/LevelSetup.h"
+#include "core/random.h"
+#include "floor/FloorTags.h"
+#include "floor/LevelSuccess.h"
+#include "floor/PATopPanel.h"
+#include "kitchen/Truck_1.h"
+#include "runtime/director.h"
+#include "scene/scene.h"
+#include "services/audio.h"
+#include "services/font_cache.h"
+#include "services/key_value_store.h"
+#include "services/texture_cache.h"
+#include "state/Boosters.h"
+
+using namespace stove;
+
+namespace bot {
+
+void setupHeadlessEngine(const std::string& manifestDir, const std::string& storePath) {
+    Director& d = director();
+    d.reset();
+    d.setFrameSize(1136, 640);
+    d.setLogicalSize(1136, 640);
+    d.setRenderer(nullptr);
+    textureCache().setLoader(std::make_unique<NullImageLoader>(manifestDir));
+    fontCache().setBackend(nullptr);
+    audio().setBackend(nullptr);
+    store().close();
+    store().open(storePath);
+}
+
+namespace {
+
+// The kitchen layer of the running play area.
+Node* runningKitchen() {
+    Scene* scene = director().getRunningScene();
+    if (!scene) return nullptr;
+    for (Node* c : scene->getChildren())
+        if (c->getChildByTag(FloorTag::Controller)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
+    LevelRunResult r;
+    r.truck = truck;
+    r.level = level;
+    r.seed = seed;
+    // The bot knows the first truck's kitchen only.
+    if (truck != 1) return r;
+    auto wallStart = std::chrono::steady_clock::now();
+
+    stove::random().seed(seed);
+    resetGlobals();
+    RunningTruck = truck;
+    RunningLevel = level;
+    // What the level start screen does before a level.
+    ResetAll();
+    setItemStartAndEnd(truck);
+    setupConfig(truck);
+    if (getReachLevel(truck) < level) setReachLevel(truck, level);
+    EveryInit();
+    setupLevel();
+
+    director().runWithScene(Truck_1::createScene());
+    Bot player;
+    constexpr float dt = 1.0f / 60.0f;
+    int frames = 0;
+    Node* result = nullptr;
+    while (frames * static_cast<double>(dt) < maxSimSeconds) {
+        player.update(dt);
+        director().tick(dt);
+        ++frames;
+        Node* kitchen = runningKitchen();
+        if (!kitchen) break;
+        result = kitchen->getChildByTag(FloorTag::LevelResult);
+        if (!result) result = kitchen->getChildByTag(FloorTag::LevelLost);
+        if (result) {
+            if (auto* c = kitchen->getChildByTag<PATopPanel>(FloorTag::Controller)) {
+                r.served = c->getCustomersServed();
+                r.lost = c->getCustomersLost();
+            }
+            break;
+        }
+    }
+    r.played = true;
+    r.won = dynamic_cast<LevelSuccess*>(result) != nullptr;
+    r.goalType = LevelGoalType.empty() ? 0 : LevelGoalType[0];
+    r.target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
+    r.progress = getFinalAchivedTarget();
+    r.coins = getTotalCoinEarn();
+    r.maxCombo = getMaxCombo();
+    r.simSeconds = frames * static_cast<double>(dt);
+    r.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    director().reset();
+    return r;
+}
+
+std::string toJsonLine(const LevelRunResult& r) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"truck\":%d,\"level\":%d,\"seed\":%u,\"won\":%s,\"goal_type\":%d,"
+                  "\"progress\":%d,\"target\":%d,\"coins\":%d,\"served\":%d,\"lost\":%d,"
+                  "\"max_combo\":%d,\"sim_seconds\":%.2f,\"wall_seconds\":%.2f}",
+                  r.truck, r.level, r.seed, r.won ? "true" : "false", r.goalType, r.progress,
+                  r.target, r.coins, r.served, r.lost, r.maxCombo, r.simSeconds, r.wallSeconds);
+    return buf;
+}
+
+}  // namespace bot

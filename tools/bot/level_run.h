@@ -1,0 +1,43 @@
+// One level played start to finish by the bot, headless and at full speed: the level is set up as
+// the level start screen sets it up, the play area runs through the same scenes a player sees
+// (target screen and tutorial included), and the run ends at the level's result popup.
+// Used by the desktop host's --simulate mode, the bot tests and the simulate benchmark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bot {
+
+struct LevelRunResult {
+    int truck = 0;
+    int level = 0;
+    uint32_t seed = 0;
+    // False when the truck has no play area the bot can play.
+    bool played = false;
+    bool won = false;
+    int goalType = 0;
+    int progress = 0;
+    int target = 0;
+    int coins = 0;
+    // Customers served in full and customers who gave up.
+    int served = 0;
+    int lost = 0;
+    int maxCombo = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// Installs the headless engine: null renderer and fonts, pictures known from the asset manifest,
+// recording audio, the store at `storePath` (":memory:" for none).
+void setupHeadlessEngine(const std::string& manifestDir, const std::string& storePath);
+
+// Plays the level with the bot. The engine must be set up; the shared random engine is seeded
+// with `seed`, so a seed replays the same level. Item levels are whatever the store holds (their
+// first levels in a fresh store); the truck's reach level is raised to `level` when below it.
+LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds = 1800);
+
+// The result as one line of JSON.
+std::string toJsonLine(const LevelRunResult& r);
+
+}  // namespace bot
