@@ -124,3 +124,47 @@ TEST_F(KitchenTest, UnlockEffectPlaysOncePerIdentityForGood) {
     EXPECT_EQ(lemon->getNumberOfRunningActions(), 0);
     EXPECT_FALSE(sparkles());
 }
+
+namespace {
+void pauseTree(stove::Node* node, bool pause) {
+    if (pause)
+        node->pause();
+    else
+        node->resume();
+    for (stove::Node* child : node->getChildren()) pauseTree(child, pause);
+}
+}  // namespace
+
+TEST_F(KitchenTest, PausingTheKitchenTreeFreezesCookingAndPouring) {
+    openPavBhaji();
+    open({{701, 1}, {667, 1}, {666, 1}});
+    start();
+    tap(T1Point::Vegetables);
+    // What the level does when it pauses: every node of the kitchen, depth first.
+    pauseTree(kitchen, true);
+    h.advance(30.0f);
+    EXPECT_TRUE(station(Truck_1::PavBhajiPan)->getIsBusy());
+    EXPECT_TRUE(station(Truck_1::JuiceMachine)->getIsBusy());
+    pauseTree(kitchen, false);
+    h.advance(kCook);
+    EXPECT_TRUE(station(Truck_1::PavBhajiPan)->getIsReady());
+    EXPECT_FALSE(station(Truck_1::PavBhajiPan)->getIsBurn());
+    EXPECT_EQ(station(Truck_1::JuiceGlass)->getReceipe(), 701);
+}
+
+TEST_F(KitchenTest, HideAllNoSpaceHidesEverySignInTheKitchen) {
+    openPavBhaji();
+    start();
+    h.tap(T1Point::PavPlate[0]);
+    h.tap({568, 600});  // the sky: keeps the next tap a single one
+    h.tap(T1Point::PavPan[0]);
+    ZimoSprite* signs[] = {
+        static_cast<ZimoSprite*>(station(Truck_1::PavBhajiPlate)->getChildByTag(504)),
+        static_cast<ZimoSprite*>(station(Truck_1::PavBhajiPan)->getChildByTag(504))};
+    for (ZimoSprite* sign : signs) {
+        ASSERT_NE(sign, nullptr);
+        EXPECT_TRUE(sign->isVisible());
+    }
+    HideAllNoSpace(kitchen);
+    for (ZimoSprite* sign : signs) EXPECT_FALSE(sign->isVisible());
+}
