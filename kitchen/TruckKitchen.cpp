@@ -109,6 +109,11 @@ void TruckKitchen::update(float) {
     CommonClass::HideBannerAd();
 }
 
+void TruckKitchen::onExit() {
+    for (int identity = 0; identity < kMaxSlots; ++identity) stopStationSound(identity);
+    ScreenLayer::onExit();
+}
+
 void TruckKitchen::createplayarea() {
     playLayer_ = Layer::create();
     addChild(playLayer_, 10);

@@ -90,6 +90,8 @@ public:
     std::vector<std::vector<ZimoSprite*>> getTouchLists() const;
 
     void update(float dt) override;
+    // Leaving the play area silences the stations' loops (frying, pouring, boiling).
+    void onExit() override;
 
 protected:
     static constexpr int kMaxSlots = 50;

@@ -168,3 +168,18 @@ TEST_F(KitchenTest, HideAllNoSpaceHidesEverySignInTheKitchen) {
     HideAllNoSpace(kitchen);
     for (ZimoSprite* sign : signs) EXPECT_FALSE(sign->isVisible());
 }
+
+TEST_F(KitchenTest, LeavingThePlayAreaStopsTheStationLoops) {
+    openPavBhaji();
+    open({{701, 1}, {667, 1}, {666, 1}});
+    start();
+    tap(T1Point::Vegetables);
+    std::vector<int> loops;
+    for (const stove::AudioCall& call : h.audio().calls())
+        if (call.kind == stove::AudioCall::Kind::Play && call.loop) loops.push_back(call.handle);
+    ASSERT_EQ(loops.size(), 2u);  // the pan's frying and the juice machine's pouring
+    for (int handle : loops) EXPECT_TRUE(h.audio().isPlaying(handle));
+
+    h.run(stove::Scene::create());
+    for (int handle : loops) EXPECT_FALSE(h.audio().isPlaying(handle));
+}
