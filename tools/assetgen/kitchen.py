@@ -538,7 +538,13 @@ def oven_part(ctx, w, h, part, i):
     elif part == "door_open":
         # Baking (or locked): the door is up, with a window.
         fill_shaded(ctx, lambda c: rounded_rect(c, x - 2, y - 2, cw + 4, ch + 4, 10), "metal", lw=2.5)
-        fill_flat(ctx, lambda c: rounded_rect(c, x + 12, y + 10, cw - 24, ch - 24, 8), "#1A1A1A", 0.35)
+        # The window: glass, so that the baking pizza and the glow show through.
+        ctx.save()
+        rounded_rect(ctx, x + 12, y + 10, cw - 24, ch - 24, 8)
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        ctx.fill()
+        ctx.restore()
+        fill_flat(ctx, lambda c: rounded_rect(c, x + 12, y + 10, cw - 24, ch - 24, 8), "glass", 0.22)
         stroke(ctx, lambda c: rounded_rect(c, x + 12, y + 10, cw - 24, ch - 24, 8), "#2E323A", lw=2)
         fill_shaded(ctx, lambda c: rounded_rect(c, x + cw / 2 - 22, y + ch - 10, 44, 6, 3), "#3B2A20", lw=1.5)
     elif part == "door_locked":
