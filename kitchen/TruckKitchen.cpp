@@ -160,26 +160,26 @@ void TruckKitchen::CreateProgressForItem() {
     }
 }
 
-TruckKitchen::StationGroup& TruckKitchen::declareGroup(const GroupSpec& spec) {
+TruckKitchen::StationGroup& TruckKitchen::declareGroup(const GroupLayout& layout) {
     groups_.push_back(std::make_unique<StationGroup>());
-    groups_.back()->spec = spec;
+    groups_.back()->layout = layout;
     return *groups_.back();
 }
 
 ZimoSprite* TruckKitchen::createGroupSlot(StationGroup& group, int slot) {
-    const GroupSpec& spec = group.spec;
-    ZimoSprite* station = ZimoSprite::create(spec.image);
+    const GroupLayout& layout = group.layout;
+    ZimoSprite* station = ZimoSprite::create(layout.image);
     if (station == nullptr) return nullptr;
-    station->setPosition(spec.positions[slot]);
-    station->setScale(spec.scales[slot]);
-    playLayer_->addChild(station, spec.z < 0 ? 9 - slot : spec.z);
-    station->setAll(slot, spec.firstIdentity + slot, false, false, false, 0, -1);
+    station->setPosition(layout.positions[slot]);
+    station->setScale(layout.scales[slot]);
+    playLayer_->addChild(station, layout.z < 0 ? 9 - slot : layout.z);
+    station->setAll(slot, layout.firstIdentity + slot, false, false, false, 0, -1);
     // Slot i opens with item level i + 1; a locked item (-1) locks them all.
-    if (slot >= getItemLevel(RunningTruck, spec.item)) {
+    if (slot >= getItemLevel(RunningTruck, layout.item)) {
         station->setVisible(false);
         station->setOpacity(kLockedOpacity);
     }
-    if (spec.hiddenWhenEmpty && !spec.shownAtStart) station->setVisible(false);
+    if (layout.hiddenWhenEmpty && !layout.shownAtStart) station->setVisible(false);
     group.slots[slot] = station;
     stations_[clampSlot(station->getIdentity())] = station;
     return station;
@@ -656,7 +656,7 @@ void TruckKitchen::machineDone(MachineCycle& cycle) {
     for (ZimoSprite* holder : cycle.holders->slots) {
         if (holder == nullptr || holder->isVisible() || !isOpen(holder)) continue;
         if (!isPlaced(holder, cycle.holderTag)) placeComponent(holder, cycle.holderTag, {});
-        const Vec2 home = cycle.holders->spec.positions[holder->getIndex()];
+        const Vec2 home = cycle.holders->layout.positions[holder->getIndex()];
         holder->setVisible(true);
         holder->setPosition(home.x, home.y - 20.0f);
         holder->runAction(JumpTo::create(0.2f, home, 50.0f, 1));
@@ -669,7 +669,7 @@ void TruckKitchen::fillEveryOpenHolder(StationGroup& group, int tag, int family)
         if (!isOpen(holder)) continue;
         if (!isPlaced(holder, tag)) placeComponent(holder, tag, {Placement::Kind::Pop, 0.1f});
         holder->setVisible(true);
-        holder->setPosition(group.spec.positions[holder->getIndex()]);
+        holder->setPosition(group.layout.positions[holder->getIndex()]);
         ReceipeUpdate(holder, family);
     }
 }
@@ -709,11 +709,11 @@ void TruckKitchen::ResetItem(ZimoSprite* station, int index) {
 
     ZimoSprite* slot = group->slots[index];
     slot->stopAllActions();
-    slot->setVisible(!group->spec.hiddenWhenEmpty);
+    slot->setVisible(!group->layout.hiddenWhenEmpty);
     slot->resetAll(false, false, false, 0, -1);
     ResetNode(slot, true, true);
-    slot->setPosition(group->spec.positions[index]);
-    slot->setScale(group->spec.scales[index]);
+    slot->setPosition(group->layout.positions[index]);
+    slot->setScale(group->layout.scales[index]);
     stopStationSound(slot->getIdentity());
     if (group->afterReset) group->afterReset();
 }

@@ -108,7 +108,7 @@ protected:
     };
 
     // A group of like stations (three pans, three plates ...) with consecutive identities.
-    struct GroupSpec {
+    struct GroupLayout {
         int firstIdentity = 0;
         // The item whose level opens slots: slot i is open while i < level.
         int item = 0;
@@ -123,7 +123,7 @@ protected:
         bool shownAtStart = false;
     };
     struct StationGroup {
-        GroupSpec spec;
+        GroupLayout layout;
         std::array<ZimoSprite*, 3> slots{};
         // Runs after a slot of the group was reset (a machine starting its next batch).
         std::function<void()> afterReset;
@@ -195,7 +195,7 @@ protected:
     virtual const RecipeFamily* recipeFamily(int family) const = 0;
 
     // ---- Building ----------------------------------------------------------------------------
-    StationGroup& declareGroup(const GroupSpec& spec);
+    StationGroup& declareGroup(const GroupLayout& layout);
     // Builds slot `slot` of the group: placed, scaled, added, numbered and locked as its item's
     // level says. nullptr when the picture is missing.
     ZimoSprite* createGroupSlot(StationGroup& group, int slot);
