@@ -65,6 +65,8 @@ DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
 DesktopApp::~DesktopApp() { shutdown(); }
 
 std::string DesktopApp::storePath() const {
+    // A bot-played run leaves the player's own save alone unless it is given a store.
+    if (options_.simulate && options_.storePath.empty()) return ":memory:";
     return options_.storePath.empty() ? defaultDataDir() + "/curbside.db" : options_.storePath;
 }
 

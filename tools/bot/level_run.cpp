@@ -51,38 +51,36 @@ Node* runningKitchen() {
 
 }  // namespace
 
-LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
-    LevelRunResult r;
-    r.truck = truck;
-    r.level = level;
-    r.seed = seed;
-    // The bot knows the first truck's kitchen only.
-    if (truck != 1) return r;
-    auto wallStart = std::chrono::steady_clock::now();
-
+void prepareBotLevel(int truck, int level, uint32_t seed) {
     stove::random().seed(seed);
-    resetGlobals();
     RunningTruck = truck;
     RunningLevel = level;
-    // What the level start screen does before a level.
     ResetAll();
     setItemStartAndEnd(truck);
     setupConfig(truck);
     if (getReachLevel(truck) < level) setReachLevel(truck, level);
     EveryInit();
     setupLevel();
+}
 
-    director().runWithScene(Truck_1::createScene());
+LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
+                                double maxSimSeconds) {
+    LevelRunResult r;
+    r.truck = truck;
+    r.level = level;
+    r.seed = seed;
+    auto wallStart = std::chrono::steady_clock::now();
     Bot player;
     constexpr float dt = 1.0f / 60.0f;
     int frames = 0;
     Node* result = nullptr;
     while (frames * static_cast<double>(dt) < maxSimSeconds) {
         player.update(dt);
-        director().tick(dt);
+        frame(dt);
         ++frames;
         Node* kitchen = runningKitchen();
-        if (!kitchen) break;
+        if (!kitchen) continue;
+        r.played = true;
         result = kitchen->getChildByTag(FloorTag::LevelResult);
         if (!result) result = kitchen->getChildByTag(FloorTag::LevelLost);
         if (result) {
@@ -93,7 +91,6 @@ LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSecon
             break;
         }
     }
-    r.played = true;
     r.won = dynamic_cast<LevelSuccess*>(result) != nullptr;
     r.goalType = LevelGoalType.empty() ? 0 : LevelGoalType[0];
     r.target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
@@ -103,6 +100,22 @@ LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSecon
     r.simSeconds = frames * static_cast<double>(dt);
     r.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return r;
+}
+
+LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
+    // The bot knows the first truck's kitchen only.
+    if (truck != 1) {
+        LevelRunResult r;
+        r.truck = truck;
+        r.level = level;
+        r.seed = seed;
+        return r;
+    }
+    prepareBotLevel(truck, level, seed);
+    director().runWithScene(Truck_1::createScene());
+    LevelRunResult r = playRunningLevel(
+        truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds);
     director().reset();
     return r;
 }
