@@ -31,9 +31,11 @@ bool fileExists(const std::string& path) {
     return false;
 }
 
-// Fonts open at whole pixel sizes; a fractional size (shrink-to-fit) scales the metrics of the
-// nearest whole size.
-int wholePixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+// Fonts open at eighths of a pixel: a point size of 8 x size at 9 dots per inch (SDL_ttf takes
+// whole numbers only), so the fractional sizes of shrink-to-fit measure and draw alike.
+constexpr int kSteps = 8;
+constexpr unsigned kDpi = 72 / kSteps;
+int eighths(float size) { return std::max(kSteps, static_cast<int>(std::lround(size * kSteps))); }
 
 SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -62,7 +64,7 @@ TTF_Font* SdlFontBackend::open(const std::string& path, int pixels, bool bold, i
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* f = TTF_OpenFontDPI(path.c_str(), pixels, kDpi, kDpi);
     if (!f) {
         log("font: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
         failed_.insert(path);
@@ -75,19 +77,17 @@ TTF_Font* SdlFontBackend::open(const std::string& path, int pixels, bool bold, i
 }
 
 float SdlFontBackend::measureLine(const FontSpec& spec, const std::string& text) {
-    int px = wholePixels(spec.size);
-    TTF_Font* f = open(pathOf(spec), px, spec.bold, 0);
+    TTF_Font* f = open(pathOf(spec), eighths(spec.size), spec.bold, 0);
     if (!f) return fallback_.measureLine(spec, text);
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.0f;
-    return static_cast<float>(w) * spec.size / static_cast<float>(px);
+    return static_cast<float>(w);
 }
 
 float SdlFontBackend::lineHeight(const FontSpec& spec) {
-    int px = wholePixels(spec.size);
-    TTF_Font* f = open(pathOf(spec), px, spec.bold, 0);
+    TTF_Font* f = open(pathOf(spec), eighths(spec.size), spec.bold, 0);
     if (!f) return fallback_.lineHeight(spec);
-    return static_cast<float>(TTF_FontLineSkip(f)) * spec.size / static_cast<float>(px);
+    return static_cast<float>(TTF_FontLineSkip(f));
 }
 
 std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const std::string& text) {
@@ -106,25 +106,35 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
         if (auto t = cached->second.lock()) return t;
     }
 
-    int px = wholePixels(spec.size * scale);
+    int px = eighths(spec.size * scale);
     TTF_Font* fill = open(path, px, spec.bold, 0);
     if (!fill) return nullptr;
     float outline = std::max(0.0f, spec.outlineWidth);
     Size logical(measureLine(spec, text) + 2 * outline, lineHeight(spec) + 2 * outline);
-    int canvasW = std::max(1, static_cast<int>(std::ceil(logical.width * scale)));
-    int canvasH = std::max(1, static_cast<int>(std::ceil(logical.height * scale)));
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return nullptr;
-    SDL_FillRect(canvas, nullptr, 0);
-
+    int op = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
+    SDL_Surface* body = nullptr;
+    SDL_Surface* rim = nullptr;
     if (!text.empty()) {
-        int op = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * scale))) : 0;
-        SDL_Surface* body = TTF_RenderUTF8_Blended(fill, text.c_str(), sdlColor(spec.textColor));
-        SDL_Surface* rim = nullptr;
+        body = TTF_RenderUTF8_Blended(fill, text.c_str(), sdlColor(spec.textColor));
         if (op > 0) {
             if (TTF_Font* stroke = open(path, px, spec.bold, op))
                 rim = TTF_RenderUTF8_Blended(stroke, text.c_str(), sdlColor(spec.outlineColor));
         }
+    }
+    // The texture is drawn at the measured size in points; when the rasterised line comes out a
+    // pixel wider than that at this scale, the canvas grows and the GPU squeezes it, rather than
+    // cutting off the last letter.
+    SDL_Surface* widest = rim ? rim : body;
+    int canvasW = std::max(1, static_cast<int>(std::ceil(logical.width * scale)));
+    int canvasH = std::max(1, static_cast<int>(std::ceil(logical.height * scale)));
+    if (widest) {
+        canvasW = std::max(canvasW, widest->w);
+        canvasH = std::max(canvasH, widest->h);
+    }
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas) SDL_FillRect(canvas, nullptr, 0);
+
+    if (canvas) {
         // The bottom layer is copied as is (blending onto a clear canvas would darken its edges);
         // the fill is blended over the outline.
         SDL_Surface* bottom = rim ? rim : body;
@@ -137,9 +147,10 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
             SDL_Rect at{op, op, 0, 0};
             SDL_BlitSurface(body, nullptr, canvas, &at);
         }
-        if (body) SDL_FreeSurface(body);
-        if (rim) SDL_FreeSurface(rim);
     }
+    if (body) SDL_FreeSurface(body);
+    if (rim) SDL_FreeSurface(rim);
+    if (!canvas) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(device_->renderer(), canvas);
     SDL_FreeSurface(canvas);
     if (!t) return nullptr;

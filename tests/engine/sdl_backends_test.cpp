@@ -15,6 +15,16 @@
 
 #include "backend/renderer.h"
 #include "core/log.h"
+#include "runtime/director.h"
+#include "scene/clipping_node.h"
+#include "scene/label.h"
+#include "scene/particle_system.h"
+#include "scene/progress_timer.h"
+#include "scene/scene.h"
+#include "scene/sprite.h"
+#include "services/font_cache.h"
+#include "services/texture_cache.h"
+#include "ui/scroll_view.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
@@ -432,6 +442,248 @@ TEST_F(SdlFixture, EveryChannelBusyTheOldestOneShotMakesRoom) {
     EXPECT_TRUE(audio.isPlaying(loop));          // a loop is never the one cut
     EXPECT_FALSE(audio.isPlaying(handles[0]));   // the oldest one-shots were
     EXPECT_TRUE(audio.isPlaying(handles.back()));
+}
+
+// The engine's own nodes drawn by the SDL backends through the director, as the game draws.
+class SdlScene : public SdlFixture {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        SdlDevice::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        device_ = SdlDevice::open(o, nullptr);
+        ASSERT_TRUE(device_);
+        writePng(dir_ / "halves.png", 20, 10,
+                 [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+        writePng(dir_ / "red.png", 40, 40, [](int, int) { return 0xFFFF0000u; });
+        writePng(dir_ / "green.png", 10, 10, [](int, int) { return 0xFF00FF00u; });
+        writePng(dir_ / "black.png", 10, 10, [](int, int) { return 0xFF000000u; });
+        writePng(dir_ / "disc.png", 40, 40, [](int x, int y) {
+            int dx = x - 20, dy = y - 20;
+            return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        });
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir_ / "Game.ttf");
+        Director& d = director();
+        d.reset();
+        d.setRenderer(std::make_unique<SdlRenderer>(device_));
+        textureCache().setLoader(std::make_unique<SdlImageLoader>(device_, ""));
+        fontCache().setBackend(std::make_unique<SdlFontBackend>(device_));
+        d.setFrameSize(kW, kH);
+        d.setLogicalSize(kW, kH);
+    }
+    void TearDown() override {
+        director().reset();
+        director().setRenderer(nullptr);
+        textureCache().setLoader(nullptr);
+        fontCache().setBackend(nullptr);
+        device_.reset();
+        SdlFixture::TearDown();
+    }
+    // A scene on a ground of one colour, running.
+    Scene* run(Color4B ground = {255, 255, 255, 255}) {
+        Scene* s = Scene::create();
+        s->addChild(LayerColor::create(ground, kW, kH), -10);
+        director().runWithScene(s);
+        return s;
+    }
+    Sprite* sprite(Node* parent, const char* file, float x, float y) {
+        Sprite* s = Sprite::create(file);
+        EXPECT_NE(s, nullptr) << file;
+        s->setPosition(x, y);
+        parent->addChild(s);
+        return s;
+    }
+    void frames(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) director().tick(1.0f / 60);
+        pixels_.assign(static_cast<size_t>(kW) * kH, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(device_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       pixels_.data(), kW * 4), 0);
+    }
+    Rgb at(int x, int y) const {
+        Uint32 p = pixels_[static_cast<size_t>(kH - 1 - y) * kW + x];
+        return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+    }
+    SdlFontBackend& fonts() { return dynamic_cast<SdlFontBackend&>(fontCache().backend()); }
+
+    std::shared_ptr<SdlDevice> device_;
+    std::vector<Uint32> pixels_;
+};
+
+TEST_F(SdlScene, SpritesCarryTheirNodeTransformsTintOpacityAndGlobalOrder) {
+    Scene* s = run();
+    sprite(s, "halves.png", 30, 50)->setRotation(90);  // clockwise: the red half goes up
+    Sprite* flipped = sprite(s, "halves.png", 80, 50);
+    flipped->setFlippedX(true);
+    flipped->setScale(2);
+    sprite(s, "halves.png", 120, 10)->setAnchorPoint({0, 0});
+    sprite(s, "halves.png", 170, 50)->setColor({128, 128, 128});
+    sprite(s, "halves.png", 170, 20)->setOpacity(128);
+    sprite(s, "green.png", 30, 15)->setGlobalZOrder(1);  // added first, drawn last
+    sprite(s, "black.png", 30, 15);
+    frames(0.1f);
+
+    EXPECT_RGB(at(30, 56), 255, 0, 0);
+    EXPECT_RGB(at(30, 44), 0, 0, 255);
+    EXPECT_RGB(at(36, 50), 255, 255, 255);
+    EXPECT_RGB(at(95, 50), 255, 0, 0);
+    EXPECT_RGB(at(65, 50), 0, 0, 255);
+    EXPECT_RGB(at(125, 15), 255, 0, 0);
+    EXPECT_RGB(at(116, 15), 255, 255, 255);
+    EXPECT_RGB(at(164, 50), 128, 0, 0);
+    EXPECT_RGB(at(164, 20), 255, 127, 127);
+    EXPECT_RGB(at(30, 15), 0, 255, 0);
+}
+
+TEST_F(SdlScene, LabelsDrawInsideTheirBoxAndShrinkWithTheSameMetrics) {
+    Scene* s = run({0, 0, 255, 255});
+    Label* title = Label::createWithTTF("HELLO", "Game.ttf", 30, Size(150, 40),
+                                        TextHAlignment::Center, TextVAlignment::Center);
+    title->enableOutline({0, 0, 0, 255}, 2);
+    title->setPosition(100, 70);
+    s->addChild(title);
+    Label* shrunk = Label::createWithTTF("A much longer line of text", "Game.ttf", 24,
+                                         Size(80, 30), TextHAlignment::Center,
+                                         TextVAlignment::Center);
+    shrunk->setOverflow(Label::Overflow::Shrink);
+    shrunk->setPosition(100, 20);
+    s->addChild(shrunk);
+    frames(0.1f);
+
+    int white = 0, black = 0;
+    for (int y = 50; y < 90; ++y)
+        for (int x = 25; x < 175; ++x) {
+            Rgb p = at(x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+            black += p.r < 25 && p.g < 25 && p.b < 25;
+        }
+    EXPECT_GT(white, 100);  // the letters
+    EXPECT_GT(black, 100);  // their outline
+    EXPECT_RGB(at(10, 70), 0, 0, 255);
+    EXPECT_RGB(at(190, 70), 0, 0, 255);
+
+    EXPECT_LT(shrunk->getRenderedFontSize(), 24.0f);
+    for (const Label::Line& line : shrunk->getLines()) {
+        ASSERT_NE(line.texture, nullptr);
+        EXPECT_LE(line.texture->getSize().width, 80.5f);
+    }
+    // Drawn with the same text again, nothing is rasterised again.
+    int before = fonts().rasterisedLines();
+    title->setString("HELLO");
+    frames(0.1f);
+    EXPECT_EQ(fonts().rasterisedLines(), before);
+    title->setString("HELLO!");
+    frames(0.1f);
+    EXPECT_EQ(fonts().rasterisedLines(), before + 1);
+}
+
+TEST_F(SdlScene, ProgressTimersFillClockwiseAndAlongTheirBar) {
+    Scene* s = run();
+    auto* ring = ProgressTimer::create(Sprite::create("red.png"));
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setPercentage(25);
+    ring->setPosition(50, 50);
+    s->addChild(ring);
+    auto* bar = ProgressTimer::create(Sprite::create("red.png"));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setPosition(150, 50);
+    s->addChild(bar);
+    frames(0.1f);
+
+    EXPECT_RGB(at(60, 60), 255, 0, 0);       // from twelve o'clock to three
+    EXPECT_RGB(at(40, 40), 255, 255, 255);
+    EXPECT_RGB(at(40, 60), 255, 255, 255);
+    EXPECT_RGB(at(140, 50), 255, 0, 0);
+    EXPECT_RGB(at(160, 50), 255, 255, 255);
+}
+
+TEST_F(SdlScene, InvertedClippingNodeLightsTheHoleOfAnInvisibleStencil) {
+    Scene* s = run();
+    Sprite* hole = Sprite::create("disc.png");
+    hole->setOpacity(0);
+    hole->setPosition(100, 50);
+    auto* clip = ClippingNode::create(hole);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.2f);
+    clip->addChild(LayerColor::create({0, 0, 0, 150}, kW, kH));
+    s->addChild(clip);
+    frames(0.1f);
+
+    EXPECT_RGB(at(100, 50), 255, 255, 255);
+    EXPECT_RGB(at(10, 10), 105, 105, 105);
+    EXPECT_RGB(at(82, 32), 105, 105, 105);
+}
+
+TEST_F(SdlScene, ScrollViewShowsItsContentOnlyInsideItsView) {
+    Scene* s = run();
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(100, 50));
+    view->setInnerContainerSize(Size(100, 200));
+    view->setPosition(50, 25);
+    view->addChild(LayerColor::create({255, 0, 0, 255}, 100, 200));
+    s->addChild(view);
+    frames(0.1f);
+
+    Rect box = view->getBoundingBox();
+    int cx = static_cast<int>(box.getMidX()), cy = static_cast<int>(box.getMidY());
+    EXPECT_RGB(at(cx, cy), 255, 0, 0);
+    EXPECT_RGB(at(cx, static_cast<int>(box.getMaxY()) + 3), 255, 255, 255);
+    EXPECT_RGB(at(cx, static_cast<int>(box.getMinY()) - 3), 255, 255, 255);
+}
+
+TEST_F(SdlScene, ParticlesDrawFromTheirPlist) {
+    writePng(dir_ / "dot.png", 8, 8, [](int, int) { return 0xFFFFFFFFu; });
+    std::ofstream(dir_ / "Puff.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><integer>60</integer>
+<key>duration</key><real>-1</real>
+<key>particleLifespan</key><real>2</real>
+<key>emissionRate</key><real>60</real>
+<key>angle</key><real>90</real><key>angleVariance</key><real>30</real>
+<key>speed</key><real>20</real>
+<key>startParticleSize</key><real>8</real>
+<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>
+<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>
+<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0</real>
+<key>finishColorBlue</key><real>0</real><key>finishColorAlpha</key><real>1</real>
+<key>textureFileName</key><string>dot.png</string>
+<key>blendFuncSource</key><integer>770</integer>
+<key>blendFuncDestination</key><integer>771</integer>
+</dict></plist>)";
+    Scene* s = run();
+    ParticleSystem* puff = ParticleSystem::create("Puff.plist");
+    ASSERT_NE(puff, nullptr);
+    puff->setPosition(100, 20);
+    s->addChild(puff);
+    frames(1.0f);
+
+    int red = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 70; x < 130; ++x) {
+            Rgb p = at(x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_RGB(at(100, 95), 255, 255, 255);  // nothing rose that far in a second
+}
+
+TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {
+    run({255, 0, 0, 255});
+    frames(0.1f);
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create({0, 0, 255, 255}, kW, kH));
+    director().replaceScene(next, 1.0f);
+    frames(0.5f);
+    Rgb mid = at(100, 50);
+    EXPECT_LT(mid.r, 60);
+    EXPECT_LT(mid.b, 60);
+    frames(0.6f);
+    EXPECT_RGB(at(100, 50), 0, 0, 255);
 }
 
 }  // namespace
