@@ -177,6 +177,8 @@ bool DesktopApp::boot(std::string* error) {
     return true;
 }
 
+bool DesktopApp::showingNotice() const { return overlay_ && overlay_->hasNotice(); }
+
 void DesktopApp::updateBackground() {
     // A full-screen ad covers the game as another app would on a phone: the game goes to the
     // background until it closes.

@@ -45,6 +45,8 @@ public:
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
     SimulatedAds& ads() { return *ads_; }
+    // A message box's notice is over the game.
+    bool showingNotice() const;
 
     // Refits the logical screen to a window of w x h pixels and keeps the running scene's
     // content centred in it.

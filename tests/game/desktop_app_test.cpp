@@ -1,0 +1,185 @@
+// The desktop host booted for real, headless: screen fit for the window's shape, mouse and keys
+// as the game's input, the window's focus and full-screen ads as background and foreground, the
+// simulated ads reaching the game through its bridge, and the screenshot option.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommonClass.h"
+#include "app/Globals.h"
+#include "app/Host.h"
+#include "core/log.h"
+#include "desktop_app.h"
+#include "runtime/director.h"
+#include "runtime/event_dispatcher.h"
+#include "scene/scene.h"
+#include "services/key_value_store.h"
+#include "simulated_ads.h"
+
+namespace fs = std::filesystem;
+using desktop::DesktopApp;
+using desktop::HostOptions;
+
+namespace {
+
+class DesktopAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() / ("curbside_desktop_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        options_.headless = true;
+        options_.storePath = (dir_ / "save" / "curbside.db").string();
+        options_.seed = 5;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<DesktopApp> boot() {
+        auto app = std::make_unique<DesktopApp>(options_);
+        std::string error;
+        EXPECT_TRUE(app->boot(&error)) << error;
+        return app;
+    }
+    static void frames(DesktopApp& app, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.frame(1.0f / 60);
+    }
+    static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+    static void window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+
+    fs::path dir_;
+    HostOptions options_;
+};
+
+TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
+    options_.windowWidth = 1024;
+    options_.windowHeight = 768;
+    auto app = boot();
+    EXPECT_FLOAT_EQ(WidthAdjust, 0.0f);
+    EXPECT_NEAR(HeightAdjust, 106.0f, 0.01f);
+    EXPECT_NEAR(stove::director().getWinSize().height, 852.0f, 0.01f);
+    EXPECT_TRUE(fs::exists(options_.storePath));
+
+    stove::Scene* scene = stove::director().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    stove::Layer* root = stove::Layer::create();
+    root->setPosition(WidthAdjust, HeightAdjust);
+    scene->addChild(root);
+    // A phone's 19.5:9 shape: wider, the design height.
+    app->refit(2340, 1080);
+    EXPECT_NEAR(WidthAdjust, 125.33f, 0.01f);
+    EXPECT_FLOAT_EQ(HeightAdjust, 0.0f);
+    EXPECT_NEAR(root->getPosition().x, 125.33f, 0.01f);
+    EXPECT_NEAR(root->getPosition().y, 0.0f, 0.01f);
+    frames(*app, 0.1);
+}
+
+TEST_F(DesktopAppTest, MouseIsATouchInDesignPointsAndEscapeIsTheBackKey) {
+    options_.windowWidth = 2272;
+    options_.windowHeight = 1280;
+    auto app = boot();
+    stove::Scene* scene = stove::Scene::create();
+    std::vector<std::pair<stove::TouchPhase, stove::Vec2>> touches;
+    int backs = 0;
+    stove::TouchListener* l = scene->addTouchListener();
+    l->onTouchBegan = [&](const stove::Touch& t) {
+        touches.push_back({stove::TouchPhase::Began, t.getLocation()});
+        return true;
+    };
+    l->onTouchMoved = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Moved, t.getLocation()}); };
+    l->onTouchEnded = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Ended, t.getLocation()}); };
+    scene->addKeyListener()->onKeyReleased = [&](stove::KeyCode k) { backs += k == stove::KeyCode::Back; };
+    stove::director().runWithScene(scene);
+    frames(*app, 0.1);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 200;
+    e.button.y = 100;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 400;
+    e.motion.y = 100;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 400;
+    e.button.y = 100;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;  // a finger's made-up mouse click is not a second touch
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    push(e);
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    frames(*app, 0.1);
+
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].first, stove::TouchPhase::Began);
+    EXPECT_NEAR(touches[0].second.x, 100, 0.5);
+    EXPECT_NEAR(touches[0].second.y, 590, 0.5);
+    EXPECT_EQ(touches[1].first, stove::TouchPhase::Moved);
+    EXPECT_EQ(touches[2].first, stove::TouchPhase::Ended);
+    EXPECT_NEAR(touches[2].second.x, 200, 0.5);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(DesktopAppTest, LosingFocusOrAFullScreenAdSendsTheGameToTheBackground) {
+    auto app = boot();
+    frames(*app, 0.1);
+    ASSERT_FALSE(stove::director().isPaused());
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    frames(*app, 0.1);
+    EXPECT_TRUE(stove::director().isPaused());
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frames(*app, 0.1);
+    EXPECT_FALSE(stove::director().isPaused());
+
+    host().showInterstitial();
+    frames(*app, 0.1);
+    EXPECT_TRUE(stove::director().isPaused());
+    frames(*app, desktop::SimulatedAds::kInterstitialSeconds);
+    EXPECT_FALSE(stove::director().isPaused());
+}
+
+TEST_F(DesktopAppTest, RewardedVideosAndBannersReachTheGameThroughItsBridge) {
+    for (bool fail : {false, true}) {
+        options_.videosFail = fail;
+        fs::remove_all(dir_);
+        auto app = boot();
+        CommonClass::VideoAd("CoinShop");
+        frames(*app, (fail ? desktop::SimulatedAds::kVideoFailSeconds
+                           : desktop::SimulatedAds::kVideoSeconds) + 0.2);
+        EXPECT_EQ(stove::store().getBool("CoinShop"), !fail);
+        EXPECT_EQ(app->showingNotice(), fail);  // "Video Ads not available!"
+
+        CommonClass::ShowBannerAd();
+        frames(*app, desktop::SimulatedAds::kBannerLoadSeconds + 0.1);
+        EXPECT_TRUE(stove::store().getBool("isAdLoaded"));
+        EXPECT_FLOAT_EQ(stove::director().getRunningScene()->getScaleY(), 0.85f);
+    }
+}
+
+TEST_F(DesktopAppTest, ScreenshotIsTakenAfterTheGameTimeAskedFor) {
+    options_.screenshotPath = (dir_ / "shot.png").string();
+    options_.screenshotAfter = 0.5;
+    auto app = boot();
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(fs::exists(options_.screenshotPath));
+    EXPECT_NEAR(app->gameTime(), 0.5, 1.0 / 60);
+}
+
+}  // namespace
