@@ -47,6 +47,22 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.frame(1.0f / 60);
     }
     static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+    // A mouse event at window point (x, y); `which` tells real mice from fingers.
+    static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+        }
+        push(e);
+    }
     static void window(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -99,29 +115,11 @@ TEST_F(DesktopAppTest, MouseIsATouchInDesignPointsAndEscapeIsTheBackKey) {
     stove::director().runWithScene(scene);
     frames(*app, 0.1);
 
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 100);
+    mouse(SDL_MOUSEMOTION, 400, 100);
+    mouse(SDL_MOUSEBUTTONUP, 400, 100);
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_TOUCH_MOUSEID);  // made up from a finger: not a touch
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 200;
-    e.button.y = 100;
-    push(e);
-    e = {};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 400;
-    e.motion.y = 100;
-    push(e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 400;
-    e.button.y = 100;
-    push(e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;  // a finger's made-up mouse click is not a second touch
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = SDL_TOUCH_MOUSEID;
-    push(e);
-    e = {};
     e.type = SDL_KEYUP;
     e.key.keysym.sym = SDLK_ESCAPE;
     push(e);
