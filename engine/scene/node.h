@@ -61,7 +61,8 @@ public:
     void reorderChild(Node* child, int localZOrder);
 
     Node* getParent() const { return parent_; }
-    // Sorted by local z-order, then by the order in which they were added.
+    // Sorted by local z-order, then by the order in which they were added. Adding or removing
+    // children changes this list: copy it first to do that while walking it.
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     // First direct child with the tag / name, or nullptr.
