@@ -11,6 +11,9 @@ namespace {
 // Frame steps are floats; a due time this close counts as reached, so 330 steps of 1/60 s
 // reach 5.5 s.
 constexpr double kDueSlack = 1e-6;
+// Most calls one timer makes in one frame. A frame far longer than that (a host that passes the
+// time spent in the background) skips the surplus instead of freezing the game in catch-up.
+constexpr int kMaxCatchUp = 100;
 
 bool runnable(const Node* n) { return n->isRunning() && !n->isPaused(); }
 }  // namespace
@@ -85,10 +88,19 @@ void Scheduler::update(float dt) {
         Timer* t = timers_[i].get();
         if (t->dead || !runnable(t->target)) continue;
         t->elapsed += dt;
+        int calls = 0;
         while (!t->dead) {
             double due = t->delay > 0.0 ? t->delay + static_cast<double>(t->fired) * t->interval
                                         : static_cast<double>(t->fired + 1) * t->interval;
             if (t->elapsed + kDueSlack < due) break;
+            if (++calls > kMaxCatchUp && t->interval > 0.0) {
+                // Jump to the last call that is due; the beat stays on its grid.
+                double since = t->elapsed - (t->delay > 0.0 ? t->delay : t->interval);
+                t->fired = std::max(t->fired, static_cast<uint64_t>(since / t->interval));
+                if (t->repeat != UINT64_MAX && t->fired > t->repeat) t->fired = t->repeat;
+                calls = 0;
+                continue;
+            }
             ++t->fired;
             if (t->repeat != UINT64_MAX && t->fired > t->repeat) {
                 t->dead = true;

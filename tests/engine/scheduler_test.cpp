@@ -63,6 +63,17 @@ TEST_F(EngineTest, RepeatCountOnceAndLongFrames) {
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(n->isScheduled("r"));
     EXPECT_FALSE(n->isScheduled("once"));
+
+    // A frame of days (a host passing the time in the background) does not freeze the game in
+    // catch-up: a bounded number of calls, and the beat stays on its grid afterwards.
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, 0.1f, "beat");
+    h.step(1, 1e6f + 0.05f);
+    EXPECT_GT(ticks, 0);
+    EXPECT_LE(ticks, 101);
+    int before = ticks;
+    h.advance(1.0f);
+    EXPECT_EQ(ticks, before + 10);
 }
 
 TEST_F(EngineTest, RescheduleReplacesAndUnscheduleInsideCallbackStops) {
