@@ -1,0 +1,91 @@
+// The popups of a level: the won popup's pay-out and double-coins video, the lost popup, and
+// pausing through the booster bar.
+#include <gtest/gtest.h>
+
+#include "app/NativeBridge.h"
+#include "floor/BoosterTopPanel.h"
+#include "floor/LevelFail.h"
+#include "floor/LevelSuccess.h"
+#include "floor/PauseScreen.h"
+#include "floor_fixture.h"
+#include "menus/MainScreen.h"
+#include "scene/label.h"
+#include "state/SavedState.h"
+#include "state/Wallet.h"
+
+namespace {
+
+constexpr stove::Vec2 kDoubleCoins{330, 421};
+constexpr stove::Vec2 kNext{574, 144};
+constexpr stove::Vec2 kTryAgain{574, 144};
+constexpr stove::Vec2 kPause{50, 590};
+constexpr stove::Vec2 kContinue{639, 144};
+
+}  // namespace
+
+TEST_F(FloorTest, WonPopupPaysAndDoublesTheCoinsOnceAfterTheVideo) {
+    startLevel({.goalValue = {5, 1}, .orders = {{701}}});
+    int coins = getCoin();
+    ASSERT_TRUE(waitForCustomers(1));
+    serveJuice();
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelSuccess>() != nullptr; }, 6));
+    int earned = getTotalCoinEarn();
+    EXPECT_EQ(getCoin(), coins + earned);
+    // Taps before the entry lock has run out do nothing.
+    h.tap(kDoubleCoins);
+    EXPECT_EQ(host->count(RecordingHost::Call::RewardedVideo), 0);
+    h.advance(1.6f);
+    h.tap(kDoubleCoins);
+    EXPECT_EQ(host->count(RecordingHost::Call::RewardedVideo), 1);
+    Native::VideoDone();
+    h.advance(0.5f);
+    EXPECT_EQ(getCoin(), coins + 2 * earned);
+    EXPECT_EQ(h.find<LevelSuccess>()->getCoinLabel()->getString(), "X" + std::to_string(2 * earned));
+    EXPECT_EQ(h.find<LevelSuccess>()->getDoubleCoinsButton()->getPositionX(), 100000);
+    h.advance(2);
+    EXPECT_EQ(getCoin(), coins + 2 * earned);
+
+    h.tap(kNext);
+    EXPECT_TRUE(readBool("isLevelScreenOpen"));
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<MainScreen>() != nullptr; }, 1));
+    EXPECT_EQ(host->count(RecordingHost::Call::Interstitial), 1);
+}
+
+TEST_F(FloorTest, LostPopupShowsHowFarTheGoalGotAndCountsEverySecondLoss) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        startLevel({.goalValue = {50, 1}, .orders = {{701}}});
+        ASSERT_TRUE(waitForCustomers(1));
+        serveJuice();
+        ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+        std::string earned = std::to_string(getTotalCoinEarn());
+        EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), earned + "/50");
+        EXPECT_EQ(host->analytics().size(), attempt >= 2 ? 1u : 0u);
+    }
+    EXPECT_EQ(host->analytics()[0], "LevelFail_T1_L2_Coin50_" + std::to_string(getTotalCoinEarn()));
+    h.advance(1.0f);
+    h.tap(kTryAgain);
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<MainScreen>() != nullptr; }, 1));
+    EXPECT_TRUE(readBool("isLevelScreenOpen"));
+}
+
+TEST_F(FloorTest, PauseFreezesTheLevelUntilContinue) {
+    startLevel({.orders = {{702}}});
+    ASSERT_TRUE(waitForCustomers(1));
+    CustOrderPopup* b = waiting()[0];
+    h.tap(kPause);
+    h.advance(0.35f);
+    ASSERT_NE(h.find<PauseScreen>(), nullptr);
+    EXPECT_EQ(h.find<PauseScreen>()->getTag(), FloorTag::Pause);
+    float patience = b->getProgressPercentage();
+    // A booster bought meanwhile shows on the bar within a second of coming back.
+    INCBooster(BoosterId::Candy, 3);
+    h.advance(5);
+    EXPECT_FLOAT_EQ(b->getProgressPercentage(), patience);
+    h.tap(kContinue);
+    h.advance(0.4f);
+    EXPECT_EQ(h.find<PauseScreen>(), nullptr);
+    h.advance(1.0f);
+    EXPECT_LT(b->getProgressPercentage(), patience);
+    EXPECT_EQ(h.find<BoosterTopPanel>()->getBoosterLabel(BoosterId::Candy)->getString(), "3");
+}
