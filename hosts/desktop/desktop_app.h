@@ -45,6 +45,8 @@ public:
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
     SimulatedAds& ads() { return *ads_; }
+    bool screenshotTaken() const { return shotTaken_; }
+    int exitCode() const { return exitCode_; }
     // A message box's notice is over the game.
     bool showingNotice() const;
 

@@ -26,12 +26,20 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     }
     stove::director().replaceScene(play);
     // Nobody watches: the frames are not drawn, so the level runs as fast as the game can tick.
-    stove::director().setRenderer(nullptr);
-    bot::LevelRunResult r =
-        bot::playRunningLevel(truck, options.level, seed, [&app](float dt) { app.frame(dt); });
+    // With --screenshot they are, and the run stops once the picture of the bot at work is saved.
+    bool shoot = !options.screenshotPath.empty();
+    if (!shoot) stove::director().setRenderer(nullptr);
+    double limit = shoot ? options.screenshotAfter - app.gameTime() + 0.1 : 1800;
+    bot::LevelRunResult r = bot::playRunningLevel(
+        truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit);
     std::printf("%s\n", bot::toJsonLine(r).c_str());
     std::fflush(stdout);
-    return r.played ? 0 : 1;
+    if (shoot && !app.screenshotTaken()) {
+        std::fprintf(stderr, "curbside: the level ended before %.1f s; no screenshot\n",
+                     options.screenshotAfter);
+        return 1;
+    }
+    return r.played && app.exitCode() == 0 ? 0 : 1;
 }
 
 }  // namespace desktop
