@@ -42,7 +42,7 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     bool isHighlighted() const { return pressed_; }
     void setSwallowTouches(bool s);
-    // Pressed look: scales by 1 + zoom while held (0.1 by default; 0 turns it off).
+    // Pressed look: the pictures scale by 1 + zoom while held (0, off, by default).
     void setZoomScale(float zoom) { zoom_ = zoom; }
     // Rectangle of content that counts as the button (node space); the content rect by default.
     bool hitTest(Vec2 worldPoint) const;
@@ -74,7 +74,7 @@ private:
     bool tracking_ = false;
     // Set when a scroll view took the touch over.
     class ScrollView* handedTo_ = nullptr;
-    float zoom_ = 0.1f;
+    float zoom_ = 0.0f;
 };
 
 }  // namespace stove

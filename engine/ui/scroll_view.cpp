@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "action/ease.h"
+#include "scene/scene.h"
 
 namespace stove {
 
@@ -13,6 +14,11 @@ constexpr float kSpringTime = 0.3f;
 // Inertia: speed falls to this fraction each second; below kStopSpeed it stops.
 constexpr float kInertiaDecay = 0.02f;
 constexpr float kStopSpeed = 10.0f;
+// The scroll bar: width, colour, opacity while shown, and how long it stays after scrolling.
+constexpr float kBarWidth = 6.0f;
+constexpr Color4B kBarColor{52, 65, 87, 100};
+constexpr float kBarLinger = 0.2f;
+constexpr float kBarFade = 0.3f;
 }  // namespace
 
 ScrollView* ScrollView::create() { return new ScrollView(); }
@@ -24,6 +30,10 @@ ScrollView::ScrollView() {
     inner_->setAnchorPoint(Vec2(0.0f, 0.0f));
     inner_->setIgnoreAnchorPointForPosition(true);
     Node::addChild(inner_, 0);
+    bar_ = LayerColor::create(kBarColor, kBarWidth, 1.0f);
+    bar_->setName("scrollBar");
+    bar_->setOpacity(0);
+    Node::addChild(bar_, 1000);
     listener_ = addTouchListener();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](const Touch& t) {
@@ -72,6 +82,8 @@ void ScrollView::jumpToPercentVertical(float percent) {
     velocity_ = 0.0f;
     float p = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
     moveInnerTo(minY() + (maxY() - minY()) * p);
+    // A jump is not a scroll: the bar stays as it was.
+    lastInnerY_ = inner_->getPositionY();
 }
 
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
@@ -135,7 +147,37 @@ void ScrollView::dragEnded(const Touch&) {
     }
 }
 
+void ScrollView::setScrollBarEnabled(bool on) {
+    barEnabled_ = on;
+    bar_->setVisible(on);
+}
+
+void ScrollView::setScrollBarPositionFromCorner(Vec2 offset) { barCorner_ = offset; }
+
+void ScrollView::layoutBar(float dt) {
+    Size view = getContentSize();
+    float innerH = inner_->getContentSize().height;
+    float y = inner_->getPositionY();
+    bool moving = dragging_ || autoScroll_ || y != lastInnerY_;
+    lastInnerY_ = y;
+    if (!barEnabled_ || innerH <= view.height) {
+        bar_->setOpacity(0);
+        return;
+    }
+    // Length in proportion to how much of the content is in view; position by the scroll.
+    float track = std::max(0.0f, view.height - 2.0f * barCorner_.y);
+    float length = std::max(kBarWidth, track * view.height / innerH);
+    float along = getScrolledPercentVertical() / 100.0f;
+    bar_->setContentSize(Size(kBarWidth, length));
+    bar_->setPosition(view.width - barCorner_.x - kBarWidth,
+                      barCorner_.y + (track - length) * (1.0f - along));
+    barIdle_ = moving ? 0.0f : barIdle_ + dt;
+    float fade = std::clamp((barIdle_ - kBarLinger) / kBarFade, 0.0f, 1.0f);
+    bar_->setOpacity(static_cast<uint8_t>(static_cast<float>(kBarColor.a) * (1.0f - fade)));
+}
+
 void ScrollView::update(float dt) {
+    layoutBar(dt);
     if (autoScroll_) {
         autoElapsed_ += dt;
         float t = std::min(1.0f, autoElapsed_ / autoTime_);

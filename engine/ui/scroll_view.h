@@ -35,7 +35,12 @@ public:
         setClipMode(c ? ClipMode::Scissor : ClipMode::None);
     }
     bool isClippingEnabled() const { return clipping_; }
-    void setScrollBarEnabled(bool) {}
+    // A thin bar at the right edge shows where the view is while it scrolls, then fades. The
+    // offset moves it in from the top-right corner (x from the right edge, y from the ends).
+    void setScrollBarEnabled(bool on);
+    bool isScrollBarEnabled() const { return barEnabled_; }
+    void setScrollBarPositionFromCorner(Vec2 offset);
+    Node* getScrollBar() const { return bar_; }
     void setTouchEnabled(bool on);
 
     void jumpToPercentVertical(float percent);
@@ -73,8 +78,14 @@ private:
     float minY() const;
     float maxY() const;
     void moveInnerTo(float y);
+    void layoutBar(float dt);
 
     Node* inner_ = nullptr;
+    Node* bar_ = nullptr;
+    bool barEnabled_ = true;
+    Vec2 barCorner_{4.0f, 4.0f};
+    float barIdle_ = 0.0f;
+    float lastInnerY_ = 0.0f;
     TouchListener* listener_ = nullptr;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;

@@ -92,6 +92,10 @@ TEST_F(EngineTest, ScrollViewScrollsByPercentAndByDragAndClipsItsButtons) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(cancelled, 1);
     EXPECT_GT(v->getInnerContainer()->getPositionY(), before + 50.0f);
+    // The scroll bar shows while the view moves, then fades away.
+    EXPECT_GT(v->getScrollBar()->getOpacity(), 0);
+    h.advance(3.0f);
+    EXPECT_EQ(v->getScrollBar()->getOpacity(), 0);
 
     // Outside the view the button takes no tap even where its picture lies.
     v->jumpToTop();
