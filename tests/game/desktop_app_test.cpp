@@ -2,6 +2,7 @@
 // as the game's input, the window's focus and full-screen ads as background and foreground, the
 // simulated ads reaching the game through its bridge, and the screenshot option.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
+#include "floor/HintPopup.h"
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
@@ -178,6 +180,33 @@ TEST_F(DesktopAppTest, ScreenshotIsTakenAfterTheGameTimeAskedFor) {
     EXPECT_EQ(app->run(), 0);
     EXPECT_TRUE(fs::exists(options_.screenshotPath));
     EXPECT_NEAR(app->gameTime(), 0.5, 1.0 / 60);
+}
+
+TEST_F(DesktopAppTest, TheHintOverlaySpotlightsItsPointOnScreen) {
+    options_.screenshotPath = (dir_ / "hint.png").string();
+    options_.screenshotAfter = 1.0;
+    auto app = boot();
+    stove::Scene* scene = stove::Scene::create();
+    scene->addChild(stove::LayerColor::create({255, 255, 255, 255}));
+    HintPopup* hint = HintPopup::create();
+    scene->addChild(hint, 10);
+    hint->ShowHint(1.0f, 1.0f, {300, 300}, true, false, true, true);
+    stove::director().runWithScene(scene);
+    ASSERT_EQ(app->run(), 0);
+
+    SDL_Surface* shot = IMG_Load(options_.screenshotPath.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    // Brightness at a design point (the window is the design size).
+    auto grey = [rgb](int x, int y) {
+        Uint32 p = static_cast<Uint32*>(rgb->pixels)[(639 - y) * (rgb->pitch / 4) + x];
+        return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3;
+    };
+    EXPECT_GT(grey(300, 300), 235u);  // the hole
+    EXPECT_LT(grey(900, 100), 160u);  // darkened
+    EXPECT_LT(grey(100, 600), 160u);
+    SDL_FreeSurface(rgb);
 }
 
 }  // namespace
