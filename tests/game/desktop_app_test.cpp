@@ -99,7 +99,7 @@ TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     frames(*app, 0.1);
 }
 
-TEST_F(DesktopAppTest, MouseIsATouchInDesignPointsAndEscapeIsTheBackKey) {
+TEST_F(DesktopAppTest, MouseAndFingersAreTouchesInDesignPointsAndEscapeIsTheBackKey) {
     options_.windowWidth = 2272;
     options_.windowHeight = 1280;
     auto app = boot();
@@ -122,18 +122,30 @@ TEST_F(DesktopAppTest, MouseIsATouchInDesignPointsAndEscapeIsTheBackKey) {
     mouse(SDL_MOUSEBUTTONUP, 400, 100);
     mouse(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_TOUCH_MOUSEID);  // made up from a finger: not a touch
     SDL_Event e{};
+    e.type = SDL_FINGERDOWN;  // fingers are touches of their own, at the window's fraction
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e.type = SDL_FINGERUP;
+    push(e);
+    e = {};
     e.type = SDL_KEYUP;
     e.key.keysym.sym = SDLK_ESCAPE;
     push(e);
     frames(*app, 0.1);
 
-    ASSERT_EQ(touches.size(), 3u);
+    ASSERT_EQ(touches.size(), 5u);
     EXPECT_EQ(touches[0].first, stove::TouchPhase::Began);
     EXPECT_NEAR(touches[0].second.x, 100, 0.5);
     EXPECT_NEAR(touches[0].second.y, 590, 0.5);
     EXPECT_EQ(touches[1].first, stove::TouchPhase::Moved);
     EXPECT_EQ(touches[2].first, stove::TouchPhase::Ended);
     EXPECT_NEAR(touches[2].second.x, 200, 0.5);
+    EXPECT_EQ(touches[3].first, stove::TouchPhase::Began);
+    EXPECT_NEAR(touches[3].second.x, 568, 0.5);
+    EXPECT_NEAR(touches[3].second.y, 480, 0.5);
+    EXPECT_EQ(touches[4].first, stove::TouchPhase::Ended);
     EXPECT_EQ(backs, 1);
 }
 
