@@ -464,16 +464,20 @@ void PATopPanel::CheckLevelDone() {
 void PATopPanel::LevelDone() {
     if (resultPopupShown()) return;
     setFailReason(failReasonAtLevelEnd(secondGoalType()));
-    setTotalCoinEarn(totalCoins_);
-    setTotalComboCoin(totalComboCoins_);
-    setMaxCombo(maxCombo_);
-    setFinalAchivedTarget(goalProgress_);
+    writeLevelRecord();
     pauseLevel();
     if (goalProgress_ < goalTarget_) {
         openSecondChance();
     } else if (Node* k = kitchen()) {
         if (LevelSuccess* won = LevelSuccess::create()) k->addChild(won, kPopupZ, FloorTag::LevelResult);
     }
+}
+
+void PATopPanel::writeLevelRecord() {
+    setTotalCoinEarn(totalCoins_);
+    setTotalComboCoin(totalComboCoins_);
+    setMaxCombo(maxCombo_);
+    setFinalAchivedTarget(goalProgress_);
 }
 
 void PATopPanel::openSecondChance() {
@@ -547,6 +551,8 @@ void PATopPanel::SpecialTargetFail(Vec2 where) {
     if (resultPopupShown()) return;
     ruleBroken_ = false;
     setFailReason(failReasonForBrokenRule(secondGoalType(), allCustomersDone_, timeOver_));
+    // The lost popup shows this level's progress, not the record of the level before.
+    writeLevelRecord();
     int rule = specialTarget();
     if (rule != GoalType::NoDustbin && rule != GoalType::NoBurn) {
         pauseLevel();

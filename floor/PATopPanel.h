@@ -107,6 +107,8 @@ private:
     void floatingLabel(const std::string& text, stove::Color4B color, stove::Size box,
                        stove::Vec2 at, float delay, float rise);
     void addParticle(const char* plist, stove::Vec2 at);
+    // The level's result as the result popups read it.
+    void writeLevelRecord();
     void pauseLevel();
     void resumeLevel();
     // The level is lost: the second chance (or, without one, the level-lost popup).

@@ -220,11 +220,14 @@ TEST_F(FloorTest, ServeBoostersNeedSomeoneToServe) {
 }
 
 TEST_F(FloorTest, LosingACustomerUnderTheKeepEveryoneRuleEndsTheLevel) {
+    // The record of some earlier level, which the lost popup must not show.
+    setTotalCoinEarn(999);
     startLevel({.goalType = {GoalType::Coins, GoalType::Customers, GoalType::KeepCustomers},
                 .goalValue = {100, 4},
-                .orders = {{702}, {702}, {702}, {702}}});
+                .orders = {{701}, {702}, {702}, {702}}});
     ASSERT_TRUE(waitForCustomers(1));
-    ASSERT_TRUE(h.advanceUntil([&] { return controller()->getCustomersLost() > 0; }, 31));
+    serveJuice();
+    ASSERT_TRUE(h.advanceUntil([&] { return controller()->getCustomersLost() > 0; }, 40));
     // The spotlight shows the lost customer while the level stands still, then the level is lost.
     EXPECT_NE(h.find<HintPopup>(), nullptr);
     h.advance(3.0f);
@@ -232,6 +235,9 @@ TEST_F(FloorTest, LosingACustomerUnderTheKeepEveryoneRuleEndsTheLevel) {
     ASSERT_TRUE(h.advanceUntil([&] { return popupShown(FloorTag::LevelLost); }, 2));
     EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
     EXPECT_EQ(h.find<HintPopup>(), nullptr);
+    EXPECT_EQ(getTotalCoinEarn(), controller()->getTotalCoins());
+    EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(),
+              std::to_string(controller()->getTotalCoins()) + "/100");
 }
 
 TEST_F(FloorTest, TargetScreenHoldsTheLevelForFourAndAHalfSeconds) {

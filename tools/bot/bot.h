@@ -10,7 +10,7 @@ namespace bot {
 
 struct BotOptions {
     // Seconds between two decisions (a player's pace of taps).
-    float decisionInterval = 0.25f;
+    float decisionInterval = 0.2f;
     // Seconds between the two taps of a double tap.
     float doubleTapGap = 0.1f;
 };

@@ -68,7 +68,6 @@ struct Family {
 };
 
 Action planFamily(const Family& f, bool dustbinAllowed) {
-    if (f.demand.empty() && countPans(*f.pans, PanState::Ready) == 0) return {};
     std::vector<int> remaining = f.demand;
     int plates = static_cast<int>(f.plateOpen.size());
     std::vector<int> claimed(static_cast<size_t>(plates), -2);
@@ -111,14 +110,17 @@ Action planFamily(const Family& f, bool dustbinAllowed) {
             return tap(f.base.at);
         }
     }
-    // Start more food while customers wait for more than is on its way.
-    if (pending > 0 && f.fry.open && firstPan(*f.pans, PanState::Empty)) {
-        // Plates that can take fried food now or once their dish is handed over.
-        int freePlates = 0;
-        for (int i = 0; i < plates; ++i)
-            if (f.plateOpen[i] && (!f.hasFried[i] || claimed[i] >= 0)) ++freePlates;
-        if (freePlates > countPans(*f.pans, PanState::Cooking) + countPans(*f.pans, PanState::Ready))
-            return tap(f.fry.at);
+    // Start more food while customers wait for more than is on its way; with nobody waiting,
+    // cook ahead for the plates that stand empty (food on a plate never burns).
+    if (f.fry.open && firstPan(*f.pans, PanState::Empty)) {
+        int freePlates = 0;  // plates that can take fried food now or once their dish is served
+        int emptyPlates = 0;
+        for (int i = 0; i < plates; ++i) {
+            if (!f.plateOpen[i]) continue;
+            if (!f.hasFried[i]) ++emptyPlates;
+            if (!f.hasFried[i] || claimed[i] >= 0) ++freePlates;
+        }
+        if (pending > 0 ? freePlates > inPans : emptyPlates > inPans) return tap(f.fry.at);
     }
     // Every plate blocked by a dish nobody wants while customers wait: clear one.
     if (dustbinAllowed && pending > 0) {
