@@ -49,8 +49,9 @@ Sequence::Sequence(std::vector<FiniteActionPtr> actions)
     : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {
     double end = 0.0;
     for (const auto& a : actions_) {
-        end += a->getDuration();
-        ends_.push_back(end);
+        double length = a->getDuration();
+        steps_.push_back({end, end + length, length > 0.0 ? 1.0 / length : 0.0});
+        end += length;
     }
 }
 
@@ -69,9 +70,8 @@ void Sequence::update(float t) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const double begin = current_ ? ends_[current_ - 1] : 0.0;
-        const double end = ends_[current_];
-        if (t >= 1.0f || now + kEndSlack >= end) {
+        const Step& step = steps_[current_];
+        if (t >= 1.0f || now + kEndSlack >= step.end) {
             a->update(1.0f);
             // The step may have removed the node (and so stopped this sequence).
             if (stopped_) return;
@@ -79,7 +79,7 @@ void Sequence::update(float t) {
             ++current_;
             currentStarted_ = false;
         } else {
-            a->update(static_cast<float>((now - begin) / (end - begin)));
+            a->update(static_cast<float>((now - step.begin) * step.inverseLength));
             break;
         }
     }
@@ -202,6 +202,8 @@ void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.0;
     stopped_ = false;
+    const double d = action_->getDuration();
+    inverseDuration_ = d > 0.0 ? 1.0 / d : 0.0;
     action_->startWithTarget(target);
 }
 
@@ -225,7 +227,7 @@ void RepeatForever::step(float dt) {
         if (elapsed_ < 0.0) elapsed_ = 0.0;
         action_->startWithTarget(target_);
     }
-    action_->update(static_cast<float>(elapsed_ / d));
+    action_->update(static_cast<float>(elapsed_ * inverseDuration_));
 }
 
 void RepeatForever::stop() {

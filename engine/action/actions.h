@@ -40,8 +40,13 @@ public:
 
 private:
     explicit Sequence(std::vector<FiniteActionPtr> actions);
+    struct Step {
+        double begin;  // seconds into the sequence
+        double end;
+        double inverseLength;  // 0 for a step that takes no time
+    };
     std::vector<FiniteActionPtr> actions_;
-    std::vector<double> ends_;  // cumulative end time of each step
+    std::vector<Step> steps_;
     size_t current_ = 0;
     bool currentStarted_ = false;
     bool stopped_ = false;
@@ -101,6 +106,7 @@ private:
     explicit RepeatForever(FiniteActionPtr action);
     FiniteActionPtr action_;
     double elapsed_ = 0.0;
+    double inverseDuration_ = 0.0;
     bool stopped_ = false;
 };
 

@@ -22,8 +22,12 @@ void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4
                        const Vec2 uv[4], Color4B color) {
     DrawCommand& c = triangles(texture, blend);
     const auto base = static_cast<uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], uv[i], color});
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    // One capacity check a buffer, not one a vertex.
+    const Vertex quad[4] = {{pos[0], uv[0], color}, {pos[1], uv[1], color},
+                            {pos[2], uv[2], color}, {pos[3], uv[3], color}};
+    vertices.insert(vertices.end(), quad, quad + 4);
+    const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices.insert(indices.end(), ix, ix + 6);
     c.indexCount += 6;
 }
 

@@ -140,11 +140,6 @@ void Node::sortChildren() const {
     childrenDirty_ = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
-    sortChildren();
-    return children_;
-}
-
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : getChildren())
         if (c->tag_ == tag) return c;
@@ -201,8 +196,8 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     transformDirty_ = true;
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (transformDirty_) {
+const AffineTransform& Node::computeTransform() const {
+    {
         // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation
         // pivot on the anchor; the anchor lands on the position unless the node ignores it, in
         // which case the bottom-left corner does.

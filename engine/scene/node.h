@@ -63,7 +63,10 @@ public:
     Node* getParent() const { return parent_; }
     // Sorted by local z-order, then by the order in which they were added. Adding or removing
     // children changes this list: copy it first to do that while walking it.
-    const std::vector<Node*>& getChildren() const;
+    const std::vector<Node*>& getChildren() const {
+        if (childrenDirty_) sortChildren();
+        return children_;
+    }
     size_t getChildrenCount() const { return children_.size(); }
     // First direct child with the tag / name, or nullptr.
     Node* getChildByTag(int tag) const;
@@ -111,7 +114,9 @@ public:
 
     // Content rectangle in the parent's space (axis aligned around scale and rotation).
     Rect getBoundingBox() const;
-    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToParentTransform() const {
+        return transformDirty_ ? computeTransform() : transform_;
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
@@ -236,6 +241,7 @@ protected:
 private:
     friend class Director;
     void detach(bool cleanup);
+    const AffineTransform& computeTransform() const;
     void markTransformDirty() { transformDirty_ = true; }
 
     Node* parent_ = nullptr;

@@ -41,8 +41,10 @@ void Sprite::draw(DrawContext& ctx) {
     if (!texture_) return;
     Size s = getContentSize();
     const AffineTransform& w = ctx.world;
-    Vec2 pos[4] = {w.apply(Vec2(0, 0)), w.apply(Vec2(s.width, 0)), w.apply(Vec2(s.width, s.height)),
-                   w.apply(Vec2(0, s.height))};
+    // The corners from the origin and the two transformed edges.
+    const Vec2 o(w.tx, w.ty);
+    const Vec2 ex(w.a * s.width, w.b * s.width), ey(w.c * s.height, w.d * s.height);
+    const Vec2 pos[4] = {o, o + ex, o + ex + ey, o + ey};
     float u0 = flipX_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
     float vBottom = flipY_ ? 0.0f : 1.0f, vTop = 1.0f - vBottom;
     Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
