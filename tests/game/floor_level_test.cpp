@@ -14,6 +14,7 @@ namespace {
 
 constexpr stove::Vec2 kCandyButton{1090, 610};
 constexpr stove::Vec2 kServeAllButton{1015, 610};
+constexpr stove::Vec2 kServeOneButton{940, 610};
 constexpr stove::Vec2 kPauseButton{50, 590};
 
 }  // namespace
@@ -211,9 +212,19 @@ TEST_F(FloorTest, ServeBoostersNeedSomeoneToServe) {
     h.tap(kCandyButton);
     EXPECT_EQ(getBoosterCounter(BoosterId::Candy), 1);
     EXPECT_GT(b->getProgressPercentage(), 99.0f);
+    // Insta Serve serves the least patient customer only.
+    INCBooster(BoosterId::InstaServe, 1);
+    ASSERT_TRUE(waitForCustomers(2));
+    auto two = waiting();
+    bool firstLeast = two[0]->getProgressPercentage() < two[1]->getProgressPercentage();
+    CustOrderPopup* least = firstLeast ? two[0] : two[1];
+    CustOrderPopup* other = firstLeast ? two[1] : two[0];
+    h.tap(kServeOneButton);
+    EXPECT_EQ(getBoosterCounter(BoosterId::InstaServe), 0);
+    EXPECT_TRUE(least->isFinished());
+    EXPECT_FALSE(other->isFinished());
     h.tap(kServeAllButton);
     EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), 1);
-    EXPECT_TRUE(b->isFinished());
     // Everyone waiting is served, whatever the kitchen holds.
     EXPECT_TRUE(waiting().empty());
     EXPECT_EQ(controller()->getDishesServed(), 2 * controller()->getCustomersServed());
@@ -238,6 +249,29 @@ TEST_F(FloorTest, LosingACustomerUnderTheKeepEveryoneRuleEndsTheLevel) {
     EXPECT_EQ(getTotalCoinEarn(), controller()->getTotalCoins());
     EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(),
               std::to_string(controller()->getTotalCoins()) + "/100");
+}
+
+TEST_F(FloorTest, UsingTheDustbinUnderTheNoDustbinRuleShowsWhereAndLosesTheLevel) {
+    startLevel({.goalType = {GoalType::Coins, GoalType::Customers, GoalType::NoDustbin},
+                .goalValue = {100, 4}});
+    ZimoSprite* plate = kitchen()->getStation(Truck_1::PavBhajiPlate);
+    h.tapNode(kitchen()->getStation(Truck_1::PavSource));
+    h.advance(0.5f);
+    // A double tap throws the plate's pav away.
+    h.tapNode(plate);
+    h.step(3);
+    h.tapNode(plate);
+    h.advance(0.5f);
+    auto* hint = h.find<HintPopup>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->getBackdrop()->isVisible());
+    EXPECT_EQ(controller()->getSpecialTargetIcon()->getGlobalZOrder(), 10);
+    EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
+    h.advance(3.5f);
+    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    h.advance(1.0f);
+    EXPECT_TRUE(popupShown(FloorTag::LevelLost));
+    EXPECT_EQ(h.find<HintPopup>(), nullptr);
 }
 
 TEST_F(FloorTest, TargetScreenHoldsTheLevelForFourAndAHalfSeconds) {
