@@ -4,15 +4,11 @@
 
 #include "app/CommonClass.h"
 #include "app/Globals.h"
+#include "content/LevelSetup.h"
 #include "state/Boosters.h"
 #include "state/Wallet.h"
 
 namespace {
-
-// Main goal codes of a level.
-constexpr int kGoalCoins = 0;
-constexpr int kGoalLikes = 1;
-constexpr int kGoalDishes = 2;
 
 int mainGoalType() {
     return LevelGoalType.empty() ? -1 : LevelGoalType[0];

@@ -36,7 +36,10 @@ struct BenefitCount {
 
 BenefitCount countBenefit(int truck, int index, int level, int code) {
     BenefitCount count;
-    for (int l = 1; l <= level; ++l) {
+    // Levels above the highest bring nothing, so a damaged level in the store costs no more
+    // than a fully upgraded one.
+    const int top = std::min(level, kMaxItemLevel);
+    for (int l = 1; l <= top; ++l) {
         for (int c : getTruckItemBenefits(truck, index, l)) {
             ++count.codesSeen;
             if (c == code) ++count.matches;
@@ -167,7 +170,8 @@ bool upgradeItem(int truck, int index) {
     const int price = getItemUpgradeCoin(truck, index);
     const double growth = stove::random().uniformReal(1.4, 1.8);
     // Truncated toward zero; a damaged price in the store must not overflow the next one.
-    const double next = std::min(static_cast<double>(price) * growth, static_cast<double>(INT_MAX));
+    const double next = std::clamp(static_cast<double>(price) * growth,
+                                   static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
     setItemUpgradeCoin(truck, index, static_cast<int>(next));
     setItemLevel(truck, index, level + 1);
     return true;

@@ -127,6 +127,12 @@ TEST_F(ContentItemLevels, ValuesByKindAndLevel) {
     EXPECT_EQ(getItemPatience(1, 667), 1);
     EXPECT_EQ(getItemCoin(1, 667), 1);
     EXPECT_EQ(getItemBurnTime(1, 667), 1);
+    // A damaged level far above the highest values the item as fully upgraded, and at once.
+    setItemLevel(1, 673, 2147483647);
+    setItemLevel(1, 668, 2147483647);
+    EXPECT_EQ(getItemCoin(1, 673), 11);
+    EXPECT_EQ(getItemPatience(1, 668), 3);
+    EXPECT_EQ(getItemBurnTime(1, 668), 16);
 }
 
 // Index 670 is valued with its own truck's kind, whichever truck is running.
@@ -183,6 +189,9 @@ TEST_F(ContentItemLevels, UpgradeOfADamagedHugePriceDoesNotOverflow) {
     setItemUpgradeCoin(1, 667, 2000000000);
     ASSERT_TRUE(upgradeItem(1, 667));
     EXPECT_EQ(getItemUpgradeCoin(1, 667), 2147483647);
+    setItemUpgradeCoin(1, 668, -2000000000);
+    ASSERT_TRUE(upgradeItem(1, 668));
+    EXPECT_EQ(getItemUpgradeCoin(1, 668), -2147483647 - 1);
 }
 
 TEST_F(ContentItemLevels, ConfigurationOfOtherTruckNumbersDoesNothing) {
