@@ -9,7 +9,9 @@ namespace {
 constexpr double kEndSlack = 1e-6;
 }  // namespace
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 void Action::stop() {}
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -17,7 +19,9 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float) {
+    update(1.0f);
+}
 
 void ActionInstant::update(float) {
     if (done_) return;
@@ -25,7 +29,9 @@ void ActionInstant::update(float) {
     execute();
 }
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(0.0f, duration); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(0.0f, duration);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -41,6 +47,8 @@ void ActionInterval::step(float dt) {
     }
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kEndSlack >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kEndSlack >= duration_;
+}
 
 }  // namespace stove

@@ -36,7 +36,9 @@ float maxDuration(const std::vector<FiniteActionPtr>& list) {
     return d;
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
 }  // namespace
 
 // ---- Sequence --------------------------------------------------------------------------------
@@ -117,9 +119,8 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < actions_.size() && !stopped_; ++i) {
         if (finished_[i]) continue;
         double d = actions_[i]->getDuration();
-        float local = (t >= 1.0f || d <= 0.0 || now + kEndSlack >= d)
-                          ? 1.0f
-                          : static_cast<float>(now / d);
+        float local =
+            (t >= 1.0f || d <= 0.0 || now + kEndSlack >= d) ? 1.0f : static_cast<float>(now / d);
         actions_[i]->update(local);
         if (stopped_) return;
         if (local >= 1.0f) {
@@ -245,7 +246,9 @@ std::unique_ptr<Action> RepeatForever::clone() const {
 std::unique_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
     return std::unique_ptr<CallFunc>(new CallFunc(std::move(fn)));
 }
-std::unique_ptr<FiniteTimeAction> CallFunc::cloneFinite() const { return create(fn_); }
+std::unique_ptr<FiniteTimeAction> CallFunc::cloneFinite() const {
+    return create(fn_);
+}
 void CallFunc::execute() {
     if (fn_) fn_();
 }
@@ -253,39 +256,69 @@ void CallFunc::execute() {
 std::unique_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
     return std::unique_ptr<CallFuncN>(new CallFuncN(std::move(fn)));
 }
-std::unique_ptr<FiniteTimeAction> CallFuncN::cloneFinite() const { return create(fn_); }
+std::unique_ptr<FiniteTimeAction> CallFuncN::cloneFinite() const {
+    return create(fn_);
+}
 void CallFuncN::execute() {
     if (fn_) fn_(target_);
 }
 
-std::unique_ptr<Place> Place::create(Vec2 p) { return std::unique_ptr<Place>(new Place(p)); }
-std::unique_ptr<FiniteTimeAction> Place::cloneFinite() const { return create(position_); }
-void Place::execute() { target_->setPosition(position_); }
+std::unique_ptr<Place> Place::create(Vec2 p) {
+    return std::unique_ptr<Place>(new Place(p));
+}
+std::unique_ptr<FiniteTimeAction> Place::cloneFinite() const {
+    return create(position_);
+}
+void Place::execute() {
+    target_->setPosition(position_);
+}
 
-std::unique_ptr<Show> Show::create() { return std::make_unique<Show>(); }
-std::unique_ptr<FiniteTimeAction> Show::cloneFinite() const { return create(); }
-void Show::execute() { target_->setVisible(true); }
+std::unique_ptr<Show> Show::create() {
+    return std::make_unique<Show>();
+}
+std::unique_ptr<FiniteTimeAction> Show::cloneFinite() const {
+    return create();
+}
+void Show::execute() {
+    target_->setVisible(true);
+}
 
-std::unique_ptr<Hide> Hide::create() { return std::make_unique<Hide>(); }
-std::unique_ptr<FiniteTimeAction> Hide::cloneFinite() const { return create(); }
-void Hide::execute() { target_->setVisible(false); }
+std::unique_ptr<Hide> Hide::create() {
+    return std::make_unique<Hide>();
+}
+std::unique_ptr<FiniteTimeAction> Hide::cloneFinite() const {
+    return create();
+}
+void Hide::execute() {
+    target_->setVisible(false);
+}
 
 std::unique_ptr<ToggleVisibility> ToggleVisibility::create() {
     return std::make_unique<ToggleVisibility>();
 }
-std::unique_ptr<FiniteTimeAction> ToggleVisibility::cloneFinite() const { return create(); }
-void ToggleVisibility::execute() { target_->setVisible(!target_->isVisible()); }
+std::unique_ptr<FiniteTimeAction> ToggleVisibility::cloneFinite() const {
+    return create();
+}
+void ToggleVisibility::execute() {
+    target_->setVisible(!target_->isVisible());
+}
 
 std::unique_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
     return std::unique_ptr<RemoveSelf>(new RemoveSelf(cleanup));
 }
-std::unique_ptr<FiniteTimeAction> RemoveSelf::cloneFinite() const { return create(cleanup_); }
-void RemoveSelf::execute() { target_->removeFromParent(cleanup_); }
+std::unique_ptr<FiniteTimeAction> RemoveSelf::cloneFinite() const {
+    return create(cleanup_);
+}
+void RemoveSelf::execute() {
+    target_->removeFromParent(cleanup_);
+}
 
 std::unique_ptr<SetTexture> SetTexture::create(const std::string& f) {
     return std::unique_ptr<SetTexture>(new SetTexture(f));
 }
-std::unique_ptr<FiniteTimeAction> SetTexture::cloneFinite() const { return create(file_); }
+std::unique_ptr<FiniteTimeAction> SetTexture::cloneFinite() const {
+    return create(file_);
+}
 void SetTexture::execute() {
     if (auto* s = dynamic_cast<Sprite*>(target_)) s->setTexture(file_);
 }
@@ -295,7 +328,9 @@ void SetTexture::execute() {
 std::unique_ptr<DelayTime> DelayTime::create(float d) {
     return std::unique_ptr<DelayTime>(new DelayTime(d));
 }
-std::unique_ptr<FiniteTimeAction> DelayTime::cloneFinite() const { return create(duration_); }
+std::unique_ptr<FiniteTimeAction> DelayTime::cloneFinite() const {
+    return create(duration_);
+}
 
 std::unique_ptr<MoveTo> MoveTo::create(float d, Vec2 p) {
     return std::unique_ptr<MoveTo>(new MoveTo(d, p, false));
@@ -308,12 +343,16 @@ void MoveTo::startWithTarget(Node* target) {
     start_ = target->getPosition();
     delta_ = relative_ ? end_ : end_ - start_;
 }
-void MoveTo::update(float t) { target_->setPosition(start_ + delta_ * t); }
+void MoveTo::update(float t) {
+    target_->setPosition(start_ + delta_ * t);
+}
 
 std::unique_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
     return std::unique_ptr<MoveBy>(new MoveBy(d, delta, true));
 }
-std::unique_ptr<FiniteTimeAction> MoveBy::cloneFinite() const { return create(duration_, end_); }
+std::unique_ptr<FiniteTimeAction> MoveBy::cloneFinite() const {
+    return create(duration_, end_);
+}
 
 std::unique_ptr<JumpTo> JumpTo::create(float d, Vec2 p, float h, int jumps) {
     return std::unique_ptr<JumpTo>(new JumpTo(d, p, h, jumps, false));
@@ -367,9 +406,13 @@ void BezierTo::update(float t) {
 std::unique_ptr<BezierBy> BezierBy::create(float d, const BezierConfig& c) {
     return std::unique_ptr<BezierBy>(new BezierBy(d, c, true));
 }
-std::unique_ptr<FiniteTimeAction> BezierBy::cloneFinite() const { return create(duration_, config_); }
+std::unique_ptr<FiniteTimeAction> BezierBy::cloneFinite() const {
+    return create(duration_, config_);
+}
 
-std::unique_ptr<ScaleTo> ScaleTo::create(float d, float s) { return create(d, s, s); }
+std::unique_ptr<ScaleTo> ScaleTo::create(float d, float s) {
+    return create(d, s, s);
+}
 std::unique_ptr<ScaleTo> ScaleTo::create(float d, float sx, float sy) {
     return std::unique_ptr<ScaleTo>(new ScaleTo(d, sx, sy, false));
 }
@@ -383,9 +426,13 @@ void ScaleTo::startWithTarget(Node* target) {
     deltaX_ = relative_ ? startX_ * endX_ - startX_ : endX_ - startX_;
     deltaY_ = relative_ ? startY_ * endY_ - startY_ : endY_ - startY_;
 }
-void ScaleTo::update(float t) { target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t); }
+void ScaleTo::update(float t) {
+    target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t);
+}
 
-std::unique_ptr<ScaleBy> ScaleBy::create(float d, float s) { return create(d, s, s); }
+std::unique_ptr<ScaleBy> ScaleBy::create(float d, float s) {
+    return create(d, s, s);
+}
 std::unique_ptr<ScaleBy> ScaleBy::create(float d, float sx, float sy) {
     return std::unique_ptr<ScaleBy>(new ScaleBy(d, sx, sy, true));
 }
@@ -411,17 +458,23 @@ void RotateTo::startWithTarget(Node* target) {
     if (d < -180.0f) d += 360.0f;
     delta_ = d;
 }
-void RotateTo::update(float t) { target_->setRotation(start_ + delta_ * t); }
+void RotateTo::update(float t) {
+    target_->setRotation(start_ + delta_ * t);
+}
 
 std::unique_ptr<RotateBy> RotateBy::create(float d, float deg) {
     return std::unique_ptr<RotateBy>(new RotateBy(d, deg, true));
 }
-std::unique_ptr<FiniteTimeAction> RotateBy::cloneFinite() const { return create(duration_, angle_); }
+std::unique_ptr<FiniteTimeAction> RotateBy::cloneFinite() const {
+    return create(duration_, angle_);
+}
 
 std::unique_ptr<FadeTo> FadeTo::create(float d, uint8_t o) {
     return std::unique_ptr<FadeTo>(new FadeTo(d, o));
 }
-std::unique_ptr<FiniteTimeAction> FadeTo::cloneFinite() const { return create(duration_, end_); }
+std::unique_ptr<FiniteTimeAction> FadeTo::cloneFinite() const {
+    return create(duration_, end_);
+}
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getOpacity();
@@ -431,10 +484,18 @@ void FadeTo::update(float t) {
                                (static_cast<float>(end_) - static_cast<float>(start_)) * t));
 }
 
-std::unique_ptr<FadeIn> FadeIn::create(float d) { return std::unique_ptr<FadeIn>(new FadeIn(d, 255)); }
-std::unique_ptr<FiniteTimeAction> FadeIn::cloneFinite() const { return create(duration_); }
-std::unique_ptr<FadeOut> FadeOut::create(float d) { return std::unique_ptr<FadeOut>(new FadeOut(d, 0)); }
-std::unique_ptr<FiniteTimeAction> FadeOut::cloneFinite() const { return create(duration_); }
+std::unique_ptr<FadeIn> FadeIn::create(float d) {
+    return std::unique_ptr<FadeIn>(new FadeIn(d, 255));
+}
+std::unique_ptr<FiniteTimeAction> FadeIn::cloneFinite() const {
+    return create(duration_);
+}
+std::unique_ptr<FadeOut> FadeOut::create(float d) {
+    return std::unique_ptr<FadeOut>(new FadeOut(d, 0));
+}
+std::unique_ptr<FiniteTimeAction> FadeOut::cloneFinite() const {
+    return create(duration_);
+}
 
 std::unique_ptr<TintTo> TintTo::create(float d, Color3B c) {
     return std::unique_ptr<TintTo>(new TintTo(d, c));
@@ -442,7 +503,9 @@ std::unique_ptr<TintTo> TintTo::create(float d, Color3B c) {
 std::unique_ptr<TintTo> TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
     return create(d, Color3B(r, g, b));
 }
-std::unique_ptr<FiniteTimeAction> TintTo::cloneFinite() const { return create(duration_, end_); }
+std::unique_ptr<FiniteTimeAction> TintTo::cloneFinite() const {
+    return create(duration_, end_);
+}
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getColor();
@@ -451,7 +514,8 @@ void TintTo::update(float t) {
     auto lerp = [t](uint8_t a, uint8_t b) {
         return toByte(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
     };
-    target_->setColor(Color3B(lerp(start_.r, end_.r), lerp(start_.g, end_.g), lerp(start_.b, end_.b)));
+    target_->setColor(
+        Color3B(lerp(start_.r, end_.r), lerp(start_.g, end_.g), lerp(start_.b, end_.b)));
 }
 
 std::unique_ptr<ProgressFromTo> ProgressFromTo::create(float d, float from, float to) {
@@ -466,12 +530,15 @@ void ProgressFromTo::startWithTarget(Node* target) {
     start_ = fromCurrent_ ? (p ? p->getPercentage() : 0.0f) : from_;
 }
 void ProgressFromTo::update(float t) {
-    if (auto* p = dynamic_cast<ProgressTimer*>(target_)) p->setPercentage(start_ + (to_ - start_) * t);
+    if (auto* p = dynamic_cast<ProgressTimer*>(target_))
+        p->setPercentage(start_ + (to_ - start_) * t);
 }
 
 std::unique_ptr<ProgressTo> ProgressTo::create(float d, float to) {
     return std::unique_ptr<ProgressTo>(new ProgressTo(d, 0.0f, to, true));
 }
-std::unique_ptr<FiniteTimeAction> ProgressTo::cloneFinite() const { return create(duration_, to_); }
+std::unique_ptr<FiniteTimeAction> ProgressTo::cloneFinite() const {
+    return create(duration_, to_);
+}
 
 }  // namespace stove

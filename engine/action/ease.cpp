@@ -93,7 +93,9 @@ void Ease::update(float t) {
     inner_->update(e);
 }
 
-void Ease::stop() { inner_->stop(); }
+void Ease::stop() {
+    inner_->stop();
+}
 
 std::unique_ptr<FiniteTimeAction> Ease::cloneFinite() const {
     auto innerCopy = inner_->cloneFinite();

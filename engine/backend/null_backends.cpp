@@ -22,8 +22,7 @@ NullImageLoader::~NullImageLoader() = default;
 
 std::shared_ptr<Texture> NullImageLoader::load(const std::string& fileName) {
     const AssetEntry* e = manifest_->find(fileName);
-    if (!e || e->kind != "image" || e->size.width <= 0.0f || e->size.height <= 0.0f)
-        return nullptr;
+    if (!e || e->kind != "image" || e->size.width <= 0.0f || e->size.height <= 0.0f) return nullptr;
     return std::make_shared<Texture>(fileName, e->size);
 }
 
@@ -42,9 +41,12 @@ float NullFontBackend::measureLine(const FontSpec& font, const std::string& text
     return static_cast<float>(codePoints(text)) * font.size * (font.bold ? 0.6f : 0.55f);
 }
 
-float NullFontBackend::lineHeight(const FontSpec& font) { return font.size * 1.25f; }
+float NullFontBackend::lineHeight(const FontSpec& font) {
+    return font.size * 1.25f;
+}
 
-std::shared_ptr<Texture> NullFontBackend::renderLine(const FontSpec& font, const std::string& text) {
+std::shared_ptr<Texture> NullFontBackend::renderLine(const FontSpec& font,
+                                                     const std::string& text) {
     float w = measureLine(font, text) + 2.0f * font.outlineWidth;
     float h = lineHeight(font) + 2.0f * font.outlineWidth;
     return std::make_shared<Texture>(text, Size(w, h));

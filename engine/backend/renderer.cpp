@@ -18,13 +18,15 @@ DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
     return commands.back();
 }
 
-void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4],
-                       const Vec2 uv[4], Color4B color) {
+void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4], const Vec2 uv[4],
+                       Color4B color) {
     DrawCommand& c = triangles(texture, blend);
     const auto base = static_cast<uint32_t>(vertices.size());
     // One capacity check a buffer, not one a vertex.
-    const Vertex quad[4] = {{pos[0], uv[0], color}, {pos[1], uv[1], color},
-                            {pos[2], uv[2], color}, {pos[3], uv[3], color}};
+    const Vertex quad[4] = {{pos[0], uv[0], color},
+                            {pos[1], uv[1], color},
+                            {pos[2], uv[2], color},
+                            {pos[3], uv[3], color}};
     vertices.insert(vertices.end(), quad, quad + 4);
     const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices.insert(indices.end(), ix, ix + 6);

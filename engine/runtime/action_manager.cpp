@@ -9,7 +9,9 @@
 namespace stove {
 
 namespace {
-bool runnable(const Node* n) { return n->isRunning() && !n->isPaused(); }
+bool runnable(const Node* n) {
+    return n->isRunning() && !n->isPaused();
+}
 }  // namespace
 
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {

@@ -18,14 +18,19 @@ inline Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeO
         own.g = static_cast<uint8_t>(own.g * parent.g / 255);
         own.b = static_cast<uint8_t>(own.b * parent.b / 255);
     }
-    if (cascadeOpacity) [[unlikely]] own.a = static_cast<uint8_t>(own.a * parent.a / 255);
+    if (cascadeOpacity) [[unlikely]]
+        own.a = static_cast<uint8_t>(own.a * parent.a / 255);
     return own;
 }
 }  // namespace
 
-Director::Director() : renderer_(std::make_unique<NullRenderer>()) { updateViewport(); }
+Director::Director() : renderer_(std::make_unique<NullRenderer>()) {
+    updateViewport();
+}
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 Director& director() {
     static Director d;
@@ -84,8 +89,12 @@ void Director::finishTransition() {
 
 // ---- Time ------------------------------------------------------------------------------------
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::tick(float dt) {
     if (!(dt >= 0.0f)) dt = 0.0f;
@@ -162,7 +171,8 @@ void Director::emit(Node* node, const AffineTransform& world, Color4B color, uin
         }
         case kClipBegin: {
             auto* c = static_cast<ClippingNode*>(node);
-            drawList_.addMarker(DrawCommandType::ClipBegin, c->isInverted(), c->getAlphaThreshold());
+            drawList_.addMarker(DrawCommandType::ClipBegin, c->isInverted(),
+                                c->getAlphaThreshold());
             break;
         }
         case kClipContent:
@@ -236,8 +246,8 @@ void Director::drawFrame() {
         for (const Item& it : items_) emit(it.node, it.world, it.color, it.kind);
     }
     if (overlay > 0.0f) {
-        Vec2 corners[4] = {{0, 0}, {logical_.width, 0}, {logical_.width, logical_.height},
-                           {0, logical_.height}};
+        Vec2 corners[4] = {
+            {0, 0}, {logical_.width, 0}, {logical_.width, logical_.height}, {0, logical_.height}};
         auto a = static_cast<uint8_t>(std::clamp(overlay, 0.0f, 1.0f) * 255.0f + 0.5f);
         drawList_.addSolidQuad(corners, Color4B(fadeColor_, a));
     }
@@ -269,8 +279,8 @@ void Director::drainPool() {
         if (!n) continue;
         pool_[i] = nullptr;
         n->poolSlot_ = -1;
-        bool owned = n->getParent() || n->getRetainCount() > 0 || n == running_ ||
-                     n == outgoing_ || n->isRunning();
+        bool owned = n->getParent() || n->getRetainCount() > 0 || n == running_ || n == outgoing_ ||
+                     n->isRunning();
         if (!owned) delete n;
     }
     pool_.clear();
@@ -309,7 +319,9 @@ Vec2 Director::pixelsToLogical(Vec2 px) const {
                 logical_.height - (px.y - viewport_.offsetPixels.y) / viewport_.scale);
 }
 
-Vec2 Director::logicalToPixels(Vec2 p) const { return viewport_.toPixels(p); }
+Vec2 Director::logicalToPixels(Vec2 p) const {
+    return viewport_.toPixels(p);
+}
 
 // ---- Input -----------------------------------------------------------------------------------
 

@@ -147,8 +147,7 @@ void EventDispatcher::cancelAllTouches() {
 
 void EventDispatcher::compact() {
     if (dispatching_ > 0 || !needsCompact_) return;
-    for (Active& a : active_)
-        std::erase_if(a.claimants, [](TouchListener* l) { return l->dead_; });
+    for (Active& a : active_) std::erase_if(a.claimants, [](TouchListener* l) { return l->dead_; });
     std::erase_if(touch_, [](const std::unique_ptr<TouchListener>& l) { return l->dead_; });
     std::erase_if(keys_, [](const std::unique_ptr<KeyListener>& l) { return l->dead_; });
     needsCompact_ = false;
@@ -163,8 +162,8 @@ void EventDispatcher::clear() {
 }
 
 size_t EventDispatcher::touchListenerCount() const {
-    return static_cast<size_t>(std::count_if(touch_.begin(), touch_.end(),
-                                             [](const auto& l) { return !l->dead_; }));
+    return static_cast<size_t>(
+        std::count_if(touch_.begin(), touch_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
 }  // namespace stove

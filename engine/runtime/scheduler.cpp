@@ -15,7 +15,9 @@ constexpr double kDueSlack = 1e-6;
 // time spent in the background) skips the surplus instead of freezing the game in catch-up.
 constexpr int kMaxCatchUp = 100;
 
-bool runnable(const Node* n) { return n->isRunning() && !n->isPaused(); }
+bool runnable(const Node* n) {
+    return n->isRunning() && !n->isPaused();
+}
 }  // namespace
 
 void Scheduler::schedule(Node* target, const std::string& key, Callback cb, float interval,

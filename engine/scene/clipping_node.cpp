@@ -8,9 +8,13 @@ ClippingNode* ClippingNode::create(Node* stencil) {
     return c;
 }
 
-ClippingNode::ClippingNode() { setClipMode(ClipMode::Stencil); }
+ClippingNode::ClippingNode() {
+    setClipMode(ClipMode::Stencil);
+}
 
-ClippingNode::~ClippingNode() { setStencil(nullptr); }
+ClippingNode::~ClippingNode() {
+    setStencil(nullptr);
+}
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_) return;

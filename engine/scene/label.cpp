@@ -18,7 +18,8 @@ void breakLines(const std::string& text, const FontSpec& font, float width,
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string para =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (width <= 0.0f) {
             out.push_back(para);
         } else {
@@ -116,7 +117,9 @@ void Label::setDimensions(float width, float height) {
     markDirty();
 }
 
-void Label::setAlignment(TextHAlignment h) { setHorizontalAlignment(h); }
+void Label::setAlignment(TextHAlignment h) {
+    setHorizontalAlignment(h);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     hAlign_ = h;
@@ -209,7 +212,8 @@ void Label::draw(DrawContext& ctx) {
     if (texturesDirty_) {
         FontSpec f = font_;
         f.size = renderedSize_;
-        for (Line& l : lines_) l.texture = l.text.empty() ? nullptr : fontCache().renderLine(f, l.text);
+        for (Line& l : lines_)
+            l.texture = l.text.empty() ? nullptr : fontCache().renderLine(f, l.text);
         texturesDirty_ = false;
     }
     const Size content = getContentSize();
@@ -218,7 +222,8 @@ void Label::draw(DrawContext& ctx) {
         Size ts = l.texture->getSize();
         // Clamp drops lines that leave the box.
         if (overflow_ == Overflow::Clamp && box_.height > 0.0f &&
-            (l.origin.y < -0.5f || l.origin.y + ts.height > content.height + 0.5f + 2.0f * font_.outlineWidth))
+            (l.origin.y < -0.5f ||
+             l.origin.y + ts.height > content.height + 0.5f + 2.0f * font_.outlineWidth))
             continue;
         Vec2 o = l.origin;
         const AffineTransform& w = ctx.world;

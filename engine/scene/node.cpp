@@ -17,16 +17,22 @@ uint64_t nextArrival() {
 int lifted = 0;
 }  // namespace
 
-int Node::liftedCount() { return lifted; }
+int Node::liftedCount() {
+    return lifted;
+}
 
 void Node::setGlobalZOrder(float z) {
     lifted += (z != 0.0f) - (globalZ_ != 0.0f);
     globalZ_ = z;
 }
 
-Node* Node::create() { return new Node(); }
+Node* Node::create() {
+    return new Node();
+}
 
-Node::Node() { director().poolAdd(this); }
+Node::Node() {
+    director().poolAdd(this);
+}
 
 Node::~Node() {
     if (globalZ_ != 0.0f) --lifted;
@@ -50,7 +56,9 @@ Node::~Node() {
 
 // ---- Tree ------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -175,7 +183,9 @@ void Node::setContentSize(Size s) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -183,8 +193,12 @@ void Node::setScale(float sx, float sy) {
     transformDirty_ = true;
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -310,8 +324,12 @@ void Node::release() {
 
 // ---- Time ------------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { director().getScheduler().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { director().getScheduler().unscheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    director().getScheduler().scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    director().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(ScheduleCallback cb, const std::string& key) {
     schedule(std::move(cb), 0.0f, kRepeatForever, 0.0f, key);
@@ -331,9 +349,13 @@ void Node::scheduleOnce(ScheduleCallback cb, float delay, const std::string& key
     director().getScheduler().schedule(this, key, std::move(cb), delay, 0, 0.0f);
 }
 
-void Node::unschedule(const std::string& key) { director().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    director().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { director().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    director().getScheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return director().getScheduler().isScheduled(this, key);
@@ -344,16 +366,28 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     return director().getActionManager().add(this, std::move(action));
 }
 
-void Node::stopAllActions() { director().getActionManager().removeAll(this); }
-void Node::stopAction(Action* action) { director().getActionManager().remove(action); }
-void Node::stopActionByTag(int tag) { director().getActionManager().removeByTag(this, tag); }
+void Node::stopAllActions() {
+    director().getActionManager().removeAll(this);
+}
+void Node::stopAction(Action* action) {
+    director().getActionManager().remove(action);
+}
+void Node::stopActionByTag(int tag) {
+    director().getActionManager().removeByTag(this, tag);
+}
 Action* Node::getActionByTag(int tag) const {
     return director().getActionManager().getByTag(this, tag);
 }
-int Node::getNumberOfRunningActions() const { return runningActions_; }
+int Node::getNumberOfRunningActions() const {
+    return runningActions_;
+}
 
-void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
 
 // ---- Input -----------------------------------------------------------------------------------
 
@@ -361,13 +395,17 @@ TouchListener* Node::addTouchListener() {
     return director().getEventDispatcher().addTouchListener(this);
 }
 
-KeyListener* Node::addKeyListener() { return director().getEventDispatcher().addKeyListener(this); }
+KeyListener* Node::addKeyListener() {
+    return director().getEventDispatcher().addKeyListener(this);
+}
 
 void Node::removeTouchListener(TouchListener* l) {
     director().getEventDispatcher().removeTouchListener(l);
 }
 
-void Node::removeKeyListener(KeyListener* l) { director().getEventDispatcher().removeKeyListener(l); }
+void Node::removeKeyListener(KeyListener* l) {
+    director().getEventDispatcher().removeKeyListener(l);
+}
 
 void Node::cleanup() {
     Director& d = director();

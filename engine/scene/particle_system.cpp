@@ -13,7 +13,9 @@
 namespace stove {
 
 namespace {
-float minus1To1() { return static_cast<float>(random().uniformReal(-1.0, 1.0)); }
+float minus1To1() {
+    return static_cast<float>(random().uniformReal(-1.0, 1.0));
+}
 
 Color4F colorFrom(const PlistValue& d, const std::string& prefix, Color4F fallback) {
     return {static_cast<float>(d.number(prefix + "Red", fallback.r)),
@@ -36,7 +38,7 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     };
     c.mode = static_cast<int>(num("emitterType", 0)) == 1 ? Mode::Radius : Mode::Gravity;
     int pt = static_cast<int>(num("positionType", 0));
-    c.positionType = pt == 1 ? PositionType::Relative
+    c.positionType = pt == 1   ? PositionType::Relative
                      : pt == 2 ? PositionType::Grouped
                                : PositionType::Free;
     c.maxParticles = std::clamp(static_cast<int>(num("maxParticles", 100)), 0, 100000);
@@ -46,7 +48,8 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     c.emissionRate = num("emissionRate", 0.0f);
     c.angle = num("angle", 90.0f);
     c.angleVariance = num("angleVariance", 0.0f);
-    c.sourcePositionVariance = Vec2(num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0));
+    c.sourcePositionVariance =
+        Vec2(num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0));
     c.startColor = colorFrom(d, "startColor", {1, 1, 1, 1});
     c.startColorVariance = colorFrom(d, "startColorVariance", {0, 0, 0, 0});
     c.finishColor = colorFrom(d, "finishColor", {1, 1, 1, 0});
@@ -114,7 +117,8 @@ ParticleSystem::ParticleSystem() = default;
 
 void ParticleSystem::setConfig(const ParticleConfig& config) {
     config_ = config;
-    texture_ = config_.textureFileName.empty() ? nullptr : textureCache().get(config_.textureFileName);
+    texture_ =
+        config_.textureFileName.empty() ? nullptr : textureCache().get(config_.textureFileName);
     particles_.assign(static_cast<size_t>(std::max(0, config_.maxParticles)), Particle{});
     count_ = 0;
 }
@@ -134,16 +138,20 @@ void ParticleSystem::stopSystem() {
 
 float ParticleSystem::emissionRate() const {
     if (config_.emissionRate > 0.0f) return config_.emissionRate;
-    return config_.lifespan > 0.0f ? static_cast<float>(config_.maxParticles) / config_.lifespan : 0.0f;
+    return config_.lifespan > 0.0f ? static_cast<float>(config_.maxParticles) / config_.lifespan
+                                   : 0.0f;
 }
 
-void ParticleSystem::onEnter() { scheduleUpdate(); }
+void ParticleSystem::onEnter() {
+    scheduleUpdate();
+}
 
 void ParticleSystem::emitOne() {
     Particle& p = particles_[static_cast<size_t>(count_++)];
     const ParticleConfig& c = config_;
     p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVariance * minus1To1());
-    p.position = Vec2(c.sourcePositionVariance.x * minus1To1(), c.sourcePositionVariance.y * minus1To1());
+    p.position =
+        Vec2(c.sourcePositionVariance.x * minus1To1(), c.sourcePositionVariance.y * minus1To1());
     switch (c.positionType) {
         case ParticleConfig::PositionType::Free:
             p.startPosition = convertToWorldSpace(Vec2());
@@ -214,7 +222,8 @@ void ParticleSystem::update(float dt) {
         }
         if (config_.mode == ParticleConfig::Mode::Gravity) {
             Vec2 radial = p.position.lengthSquared() > 0.0f ? p.position.normalized() : Vec2();
-            Vec2 tangential(-radial.y * p.tangentialAcceleration, radial.x * p.tangentialAcceleration);
+            Vec2 tangential(-radial.y * p.tangentialAcceleration,
+                            radial.x * p.tangentialAcceleration);
             Vec2 accel = radial * p.radialAcceleration + tangential + config_.gravity;
             p.velocity += accel * dt;
             p.position += p.velocity * dt;

@@ -16,7 +16,9 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
 
 ProgressTimer::ProgressTimer() = default;
 
-ProgressTimer::~ProgressTimer() { setSprite(nullptr); }
+ProgressTimer::~ProgressTimer() {
+    setSprite(nullptr);
+}
 
 void ProgressTimer::setPercentage(float percent) {
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;

@@ -5,14 +5,18 @@
 
 namespace stove {
 
-Scene* Scene::create() { return new Scene(); }
+Scene* Scene::create() {
+    return new Scene();
+}
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setContentSize(director().getVisibleSize());
 }
 
-Layer* Layer::create() { return new Layer(); }
+Layer* Layer::create() {
+    return new Layer();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -25,7 +29,8 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 
 LayerColor::LayerColor(Color4B color, float width, float height) {
     Size visible = director().getVisibleSize();
-    setContentSize(Size(width > 0.0f ? width : visible.width, height > 0.0f ? height : visible.height));
+    setContentSize(
+        Size(width > 0.0f ? width : visible.width, height > 0.0f ? height : visible.height));
     setColor(color.rgb());
     setOpacity(color.a);
 }
@@ -33,7 +38,8 @@ LayerColor::LayerColor(Color4B color, float width, float height) {
 void LayerColor::draw(DrawContext& ctx) {
     Size s = getContentSize();
     Vec2 corners[4] = {ctx.world.apply(Vec2(0, 0)), ctx.world.apply(Vec2(s.width, 0)),
-                       ctx.world.apply(Vec2(s.width, s.height)), ctx.world.apply(Vec2(0, s.height))};
+                       ctx.world.apply(Vec2(s.width, s.height)),
+                       ctx.world.apply(Vec2(0, s.height))};
     ctx.list.addSolidQuad(corners, ctx.color);
 }
 

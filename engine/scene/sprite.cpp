@@ -18,7 +18,9 @@ Sprite* Sprite::createWithTexture(std::shared_ptr<Texture> texture) {
     return s;
 }
 
-Sprite* Sprite::createEmpty() { return new Sprite(); }
+Sprite* Sprite::createEmpty() {
+    return new Sprite();
+}
 
 bool Sprite::setTexture(const std::string& fileName) {
     std::shared_ptr<Texture> t = textureCache().get(fileName);

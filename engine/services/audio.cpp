@@ -5,7 +5,9 @@
 namespace stove {
 
 namespace {
-float clampVolume(float v) { return v == v ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+float clampVolume(float v) {
+    return v == v ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 }  // namespace
 
 AudioBackend& Audio::backend() {
@@ -25,9 +27,15 @@ int Audio::play(const std::string& file, bool loop, float volume) {
 void Audio::stop(int handle) {
     if (handle > 0) backend().stop(handle);
 }
-void Audio::stopAll() { backend().stopAll(); }
-void Audio::pauseAll() { backend().pauseAll(); }
-void Audio::resumeAll() { backend().resumeAll(); }
+void Audio::stopAll() {
+    backend().stopAll();
+}
+void Audio::pauseAll() {
+    backend().pauseAll();
+}
+void Audio::resumeAll() {
+    backend().resumeAll();
+}
 void Audio::setVolume(int handle, float volume) {
     if (handle > 0) backend().setVolume(handle, clampVolume(volume));
 }

@@ -26,8 +26,12 @@ bool safeName(const std::string& name) {
 }
 }  // namespace
 
-void setAssetRoot(const std::string& folder) { root() = folder.empty() ? "." : folder; }
-const std::string& assetRoot() { return root(); }
+void setAssetRoot(const std::string& folder) {
+    root() = folder.empty() ? "." : folder;
+}
+const std::string& assetRoot() {
+    return root();
+}
 
 std::string assetPath(const std::string& name) {
     if (!safeName(name)) return "";

@@ -39,7 +39,9 @@ void FontCache::setBackend(std::unique_ptr<FontBackend> b) {
     lineHeights_.clear();
 }
 
-void FontCache::clear() { lineHeights_.clear(); }
+void FontCache::clear() {
+    lineHeights_.clear();
+}
 
 FontCache& fontCache() {
     static FontCache c;

@@ -122,7 +122,9 @@ private:
         error = why + " near offset " + std::to_string(p_);
         return false;
     }
-    bool at(const char* lit) const { return s_.compare(p_, std::char_traits<char>::length(lit), lit) == 0; }
+    bool at(const char* lit) const {
+        return s_.compare(p_, std::char_traits<char>::length(lit), lit) == 0;
+    }
     void skipSpace() {
         while (p_ < s_.size()) {
             if (std::isspace(static_cast<unsigned char>(s_[p_]))) {
@@ -187,11 +189,16 @@ private:
                 continue;
             }
             std::string ent = in.substr(i + 1, semi - i - 1);
-            if (ent == "amp") out += '&';
-            else if (ent == "lt") out += '<';
-            else if (ent == "gt") out += '>';
-            else if (ent == "quot") out += '"';
-            else if (ent == "apos") out += '\'';
+            if (ent == "amp")
+                out += '&';
+            else if (ent == "lt")
+                out += '<';
+            else if (ent == "gt")
+                out += '>';
+            else if (ent == "quot")
+                out += '"';
+            else if (ent == "apos")
+                out += '\'';
             else if (!ent.empty() && ent[0] == '#') {
                 long code = ent.size() > 1 && (ent[1] == 'x' || ent[1] == 'X')
                                 ? std::strtol(ent.c_str() + 2, nullptr, 16)

@@ -123,8 +123,10 @@ bool Button::loadTextures(const std::string& normal, const std::string& pressed,
 void Button::showState() {
     if (!normal_) return;
     Sprite* shown = normal_;
-    if (!enabled_ && disabledSprite_) shown = disabledSprite_;
-    else if (pressed_ && pressedSprite_) shown = pressedSprite_;
+    if (!enabled_ && disabledSprite_)
+        shown = disabledSprite_;
+    else if (pressed_ && pressedSprite_)
+        shown = pressedSprite_;
     for (Sprite* s : {normal_, pressedSprite_, disabledSprite_}) {
         if (!s) continue;
         s->setVisible(s == shown);
@@ -147,9 +149,13 @@ void Button::setEnabled(bool enabled) {
     showState();
 }
 
-void Button::setTouchEnabled(bool on) { touchEnabled_ = on; }
+void Button::setTouchEnabled(bool on) {
+    touchEnabled_ = on;
+}
 
-void Button::setSwallowTouches(bool s) { listener_->setSwallowTouches(s); }
+void Button::setSwallowTouches(bool s) {
+    listener_->setSwallowTouches(s);
+}
 
 bool Button::hitTest(Vec2 worldPoint) const {
     Vec2 p = convertToNodeSpace(worldPoint);

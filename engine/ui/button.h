@@ -1,8 +1,8 @@
 // Button: a picture with normal, pressed and disabled images and a touch listener of its own
 // (swallowing). Its content size is the normal image's. Like any widget it takes no touch while
-// it or one of its ancestors is hidden, or outside the view of a scroll view it sits in. Handlers hear began, moved, ended (the
-// touch was lifted over the button) and cancelled (lifted elsewhere, or the touch was taken by
-// a scroll view the button sits in). A disabled button takes no touches.
+// it or one of its ancestors is hidden, or outside the view of a scroll view it sits in. Handlers
+// hear began, moved, ended (the touch was lifted over the button) and cancelled (lifted elsewhere,
+// or the touch was taken by a scroll view the button sits in). A disabled button takes no touches.
 #pragma once
 
 #include <functional>

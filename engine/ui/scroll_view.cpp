@@ -21,7 +21,9 @@ constexpr float kBarLinger = 0.2f;
 constexpr float kBarFade = 0.3f;
 }  // namespace
 
-ScrollView* ScrollView::create() { return new ScrollView(); }
+ScrollView* ScrollView::create() {
+    return new ScrollView();
+}
 
 ScrollView::ScrollView() {
     setClippingEnabled(true);
@@ -49,9 +51,13 @@ ScrollView::ScrollView() {
     listener_->onTouchCancelled = [this](const Touch& t) { dragEnded(t); };
 }
 
-void ScrollView::setTouchEnabled(bool on) { listener_->setEnabled(on); }
+void ScrollView::setTouchEnabled(bool on) {
+    listener_->setEnabled(on);
+}
 
-void ScrollView::onEnter() { scheduleUpdate(); }
+void ScrollView::onEnter() {
+    scheduleUpdate();
+}
 
 void ScrollView::setContentSize(Size s) {
     Node::setContentSize(s);
@@ -67,15 +73,21 @@ void ScrollView::setInnerContainerSize(Size s) {
     jumpToPercentVertical(fresh ? 0.0f : percent);
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
 float ScrollView::minY() const {
     return getContentSize().height - inner_->getContentSize().height;
 }
 
-float ScrollView::maxY() const { return 0.0f; }
+float ScrollView::maxY() const {
+    return 0.0f;
+}
 
-void ScrollView::moveInnerTo(float y) { inner_->setPosition(Vec2(inner_->getPositionX(), y)); }
+void ScrollView::moveInnerTo(float y) {
+    inner_->setPosition(Vec2(inner_->getPositionX(), y));
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
     autoScroll_ = false;
@@ -152,7 +164,9 @@ void ScrollView::setScrollBarEnabled(bool on) {
     bar_->setVisible(on);
 }
 
-void ScrollView::setScrollBarPositionFromCorner(Vec2 offset) { barCorner_ = offset; }
+void ScrollView::setScrollBarPositionFromCorner(Vec2 offset) {
+    barCorner_ = offset;
+}
 
 void ScrollView::layoutBar(float dt) {
     Size view = getContentSize();
@@ -197,9 +211,15 @@ void ScrollView::update(float dt) {
     moveInnerTo(y);
 }
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { inner_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
+void ScrollView::addChild(Node* child) {
+    inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+    inner_->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+    inner_->addChild(child, z, tag);
+}
 void ScrollView::addChild(Node* child, int z, const std::string& name) {
     inner_->addChild(child, z, name);
 }
@@ -210,6 +230,8 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
         Node::removeChild(child, cleanup);
     }
 }
-void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cleanup); }
+void ScrollView::removeAllChildren(bool cleanup) {
+    inner_->removeAllChildren(cleanup);
+}
 
 }  // namespace stove

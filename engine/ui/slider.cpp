@@ -42,7 +42,8 @@ Slider::Slider() {
         Vec2 p = convertToNodeSpace(t.getLocation());
         Size s = getContentSize();
         // The thumb may stand out above and below the bar; it counts as part of the slider.
-        float extra = thumb_ ? std::max(0.0f, (thumb_->getContentSize().height - s.height) * 0.5f) : 0.0f;
+        float extra =
+            thumb_ ? std::max(0.0f, (thumb_->getContentSize().height - s.height) * 0.5f) : 0.0f;
         if (!Rect(0, -extra, s.width, s.height + 2 * extra).containsPoint(p)) return false;
         if (handler_) handler_(this, SliderEventType::DragBegan);
         setFromTouch(t.getLocation());
@@ -65,7 +66,8 @@ void Slider::setFromTouch(Vec2 world) {
     float w = getContentSize().width;
     if (w <= 0.0f) return;
     float x = convertToNodeSpace(world).x;
-    int p = static_cast<int>(std::lround(std::clamp(x / w, 0.0f, 1.0f) * static_cast<float>(maxPercent_)));
+    int p = static_cast<int>(
+        std::lround(std::clamp(x / w, 0.0f, 1.0f) * static_cast<float>(maxPercent_)));
     if (p == percent_) return;
     percent_ = p;
     layoutParts();

@@ -15,12 +15,12 @@ TEST_F(EngineTest, ZeroLengthStepsOfASequenceRunInOneFrameInOrder) {
     Node* n = Node::create();
     scene->addChild(n);
     std::string trace;
-    n->runAction(Sequence::create(
-        CallFunc::create([&] { trace += "a"; }), Place::create({5, 5}),
-        CallFunc::create([&] { trace += n->getPositionX() == 5 ? "b" : "?"; }), Hide::create(),
-        DelayTime::create(0.0f), JumpTo::create(0, {7, 7}, 0, 0),
-        CallFunc::create([&] { trace += n->isVisible() ? "?" : "c"; }),
-        DelayTime::create(0.5f), CallFunc::create([&] { trace += "d"; })));
+    n->runAction(
+        Sequence::create(CallFunc::create([&] { trace += "a"; }), Place::create({5, 5}),
+                         CallFunc::create([&] { trace += n->getPositionX() == 5 ? "b" : "?"; }),
+                         Hide::create(), DelayTime::create(0.0f), JumpTo::create(0, {7, 7}, 0, 0),
+                         CallFunc::create([&] { trace += n->isVisible() ? "?" : "c"; }),
+                         DelayTime::create(0.5f), CallFunc::create([&] { trace += "d"; })));
     h.step();
     EXPECT_EQ(trace, "abc");
     EXPECT_EQ(n->getPosition(), Vec2(7, 7));
@@ -29,10 +29,12 @@ TEST_F(EngineTest, ZeroLengthStepsOfASequenceRunInOneFrameInOrder) {
 
     // Started inside a frame (here from a timer), an instant chain also completes in that frame.
     std::string late;
-    n->scheduleOnce([&](float) {
-        n->runAction(Sequence::create(CallFunc::create([&] { late += "x"; }),
-                                      CallFunc::create([&] { late += "y"; })));
-    }, 0.0f, "go");
+    n->scheduleOnce(
+        [&](float) {
+            n->runAction(Sequence::create(CallFunc::create([&] { late += "x"; }),
+                                          CallFunc::create([&] { late += "y"; })));
+        },
+        0.0f, "go");
     h.step();
     EXPECT_EQ(late, "xy");
 }
@@ -41,9 +43,10 @@ TEST_F(EngineTest, RunningActionCountIsExactThroughASequence) {
     Node* n = Node::create();
     scene->addChild(n);
     std::vector<int> seen;
-    n->runAction(Sequence::create(
-        DelayTime::create(0.1f), CallFunc::create([&] { seen.push_back(n->getNumberOfRunningActions()); }),
-        ScaleTo::create(0.1f, 2.0f)));
+    n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                      seen.push_back(n->getNumberOfRunningActions());
+                                  }),
+                                  ScaleTo::create(0.1f, 2.0f)));
     Action* fade = n->runAction(FadeOut::create(1.0f));
     EXPECT_EQ(n->getNumberOfRunningActions(), 2);
     h.advance(0.15f);
@@ -68,27 +71,103 @@ TEST_F(EngineTest, IntervalActionsLandOnTheirTargets) {
         uint8_t opacity;
     };
     const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(0.5f, {300, 200}); }, {300, 200}, 1, 0, 255},
-        {"MoveBy", [] { return MoveBy::create(0.5f, {-50, 10}); }, {50, 110}, 1, 0, 255},
-        {"JumpTo", [] { return JumpTo::create(0.5f, {200, 100}, 80, 3); }, {200, 100}, 1, 0, 255},
-        {"JumpBy", [] { return JumpBy::create(0.5f, {0, 0}, 50, 1); }, {100, 100}, 1, 0, 255},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(0.5f, {300, 200});
+         },
+         {300, 200},
+         1,
+         0,
+         255},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(0.5f, {-50, 10});
+         },
+         {50, 110},
+         1,
+         0,
+         255},
+        {"JumpTo",
+         [] {
+             return JumpTo::create(0.5f, {200, 100}, 80, 3);
+         },
+         {200, 100},
+         1,
+         0,
+         255},
+        {"JumpBy",
+         [] {
+             return JumpBy::create(0.5f, {0, 0}, 50, 1);
+         },
+         {100, 100},
+         1,
+         0,
+         255},
         {"BezierTo",
-         [] { return BezierTo::create(0.5f, BezierConfig{{0, 0}, {400, 400}, {10, 20}}); },
-         {10, 20}, 1, 0, 255},
+         [] {
+             return BezierTo::create(0.5f, BezierConfig{{0, 0}, {400, 400}, {10, 20}});
+         },
+         {10, 20},
+         1,
+         0,
+         255},
         {"BezierBy",
-         [] { return BezierBy::create(0.5f, BezierConfig{{0, 50}, {50, 50}, {60, -20}}); },
-         {160, 80}, 1, 0, 255},
+         [] {
+             return BezierBy::create(0.5f, BezierConfig{{0, 50}, {50, 50}, {60, -20}});
+         },
+         {160, 80},
+         1,
+         0,
+         255},
         {"ScaleTo", [] { return ScaleTo::create(0.5f, 0.25f); }, {100, 100}, 0.25f, 0, 255},
         {"ScaleBy", [] { return ScaleBy::create(0.5f, 3.0f); }, {100, 100}, 3, 0, 255},
-        {"RotateTo shortest way", [] { return RotateTo::create(0.5f, 350); }, {100, 100}, 1, -10, 255},
+        {"RotateTo shortest way",
+         [] { return RotateTo::create(0.5f, 350); },
+         {100, 100},
+         1,
+         -10,
+         255},
         {"RotateBy", [] { return RotateBy::create(0.5f, 400); }, {100, 100}, 1, 400, 255},
         {"FadeTo", [] { return FadeTo::create(0.5f, 253); }, {100, 100}, 1, 0, 253},
         {"FadeOut", [] { return FadeOut::create(0.5f); }, {100, 100}, 1, 0, 0},
-        {"EaseBackOut", [] { return EaseBackOut::create(ScaleTo::create(0.5f, 2.0f)); }, {100, 100}, 2, 0, 255},
-        {"EaseBounceOut", [] { return EaseBounceOut::create(MoveTo::create(0.5f, {0, 0})); }, {0, 0}, 1, 0, 255},
-        {"EaseInOut", [] { return EaseInOut::create(MoveBy::create(0.5f, {10, 0}), 2.0f); }, {110, 100}, 1, 0, 255},
-        {"Spawn", [] { return Spawn::create(ScaleTo::create(0.2f, 0.5f), MoveTo::create(0.5f, {1, 2})); }, {1, 2}, 0.5f, 0, 255},
-        {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {10, 0}), 5); }, {150, 100}, 1, 0, 255},
+        {"EaseBackOut",
+         [] { return EaseBackOut::create(ScaleTo::create(0.5f, 2.0f)); },
+         {100, 100},
+         2,
+         0,
+         255},
+        {"EaseBounceOut",
+         [] {
+             return EaseBounceOut::create(MoveTo::create(0.5f, {0, 0}));
+         },
+         {0, 0},
+         1,
+         0,
+         255},
+        {"EaseInOut",
+         [] {
+             return EaseInOut::create(MoveBy::create(0.5f, {10, 0}), 2.0f);
+         },
+         {110, 100},
+         1,
+         0,
+         255},
+        {"Spawn",
+         [] {
+             return Spawn::create(ScaleTo::create(0.2f, 0.5f), MoveTo::create(0.5f, {1, 2}));
+         },
+         {1, 2},
+         0.5f,
+         0,
+         255},
+        {"Repeat",
+         [] {
+             return Repeat::create(MoveBy::create(0.1f, {10, 0}), 5);
+         },
+         {150, 100},
+         1,
+         0,
+         255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

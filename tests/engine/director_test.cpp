@@ -76,7 +76,8 @@ TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
     const DrawList& dl = director().getDrawList();
     std::vector<std::string> order;
     for (const DrawCommand& c : dl.commands)
-        if (c.type == DrawCommandType::Triangles && c.texture) order.push_back(c.texture->getName());
+        if (c.type == DrawCommandType::Triangles && c.texture)
+            order.push_back(c.texture->getName());
     EXPECT_EQ(order, (std::vector<std::string>{"box40.png", "box60.png", "box100x50.png"}));
 
     // Consecutive quads with one texture batch into one command.
@@ -95,7 +96,8 @@ TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
     h.advance(0.25f);
     const DrawCommand& last = director().getDrawList().commands.back();
     EXPECT_EQ(last.texture, nullptr);
-    const Vertex& v = director().getDrawList().vertices[director().getDrawList().indices[last.firstIndex]];
+    const Vertex& v =
+        director().getDrawList().vertices[director().getDrawList().indices[last.firstIndex]];
     EXPECT_NEAR(v.color.a, 128, 2);
 }
 

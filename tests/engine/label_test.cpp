@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
 #include "scene/label.h"
+#include "engine_fixture.h"
 
 using namespace stove;
 
@@ -16,8 +16,8 @@ TEST_F(EngineTest, LabelsReadBackAndLayOutWithTheFontMetrics) {
     EXPECT_EQ(l->getString(), "1200");
 
     // With a box width the text wraps at spaces; alignment places each line.
-    Label* w = Label::createWithTTF("aa bb cc", "ARLRDBD.TTF", 10, Size(30, 0),
-                                    TextHAlignment::Right);
+    Label* w =
+        Label::createWithTTF("aa bb cc", "ARLRDBD.TTF", 10, Size(30, 0), TextHAlignment::Right);
     const auto& lines = w->getLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "aa bb");

@@ -40,9 +40,9 @@ TEST_F(EngineTest, NodesAreFreedAtTheEndOfTheFrameNeverEarlier) {
     // watches), the rest of its sequence and its other timers stop at once.
     bool afterRemove = false;
     int timerCalls = 0;
-    kept->runAction(stove::Sequence::create(
-        stove::CallFunc::create([kept] { kept->removeFromParent(); }),
-        stove::CallFunc::create([&] { afterRemove = true; })));
+    kept->runAction(
+        stove::Sequence::create(stove::CallFunc::create([kept] { kept->removeFromParent(); }),
+                                stove::CallFunc::create([&] { afterRemove = true; })));
     kept->schedule([&](float) { ++timerCalls; }, 0.0f, "t");
     h.step();
     EXPECT_FALSE(afterRemove);
@@ -50,11 +50,13 @@ TEST_F(EngineTest, NodesAreFreedAtTheEndOfTheFrameNeverEarlier) {
 
     auto* selfRemoving = stove::create<Tracked>();
     scene->addChild(selfRemoving);
-    selfRemoving->schedule([selfRemoving, &timerCalls](float) {
-        ++timerCalls;
-        selfRemoving->removeFromParent();
-        selfRemoving->setPosition(1, 1);  // still valid memory inside the callback
-    }, 0.0f, "self");
+    selfRemoving->schedule(
+        [selfRemoving, &timerCalls](float) {
+            ++timerCalls;
+            selfRemoving->removeFromParent();
+            selfRemoving->setPosition(1, 1);  // still valid memory inside the callback
+        },
+        0.0f, "self");
     h.step(3);
     // Kept's timer ran once in the frame it was removed (timers come before actions); the
     // self-removing one ran once.
@@ -124,8 +126,8 @@ TEST_F(EngineTest, SpaceConversionsRoundTripThroughParents) {
     child->setPosition(150, 100);
     parent->addChild(child);
 
-    // Parent anchor (100, 100) sits at (300, 200); local (150, 100) is 50 right of it, which after a
-    // clockwise quarter turn and scale 2 is 100 below.
+    // Parent anchor (100, 100) sits at (300, 200); local (150, 100) is 50 right of it, which after
+    // a clockwise quarter turn and scale 2 is 100 below.
     Vec2 w = parent->convertToWorldSpace({150, 100});
     EXPECT_NEAR(w.x, 300, 1e-3f);
     EXPECT_NEAR(w.y, 100, 1e-3f);

@@ -41,11 +41,13 @@ class ParticlesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("curbside-particles-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("curbside-particles-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Smoke.plist") << kSmoke;
         std::ofstream(dir / "Broken.plist") << "<plist><dict><key>maxParticles</key>";
-        std::ofstream(dir / "Other.plist") << "<plist><dict><key>a</key><string>b</string></dict></plist>";
+        std::ofstream(dir / "Other.plist")
+            << "<plist><dict><key>a</key><string>b</string></dict></plist>";
         setAssetRoot(dir.string());
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -78,7 +80,8 @@ TEST_F(ParticlesTest, EmitsDeterministicallyStopsAndRemovesItself) {
         scene->addChild(p);
         h.advance(0.3f);
         std::vector<Vec2> at;
-        for (int i = 0; i < p->getParticleCount(); ++i) at.push_back(p->getParticles()[static_cast<size_t>(i)].position);
+        for (int i = 0; i < p->getParticleCount(); ++i)
+            at.push_back(p->getParticles()[static_cast<size_t>(i)].position);
         return std::make_pair(p, at);
     };
     auto [first, a] = run(7);

@@ -25,7 +25,8 @@ TEST_P(SchedulerDrift, IntervalAndDelayedTimersKeepTheirBeat) {
     double now = 0.0;
     std::vector<double> plain, delayed;
     n->schedule([&](float) { plain.push_back(now); }, 5.5f, "plain");
-    n->schedule([&](float) { delayed.push_back(now); }, 5.5f, Node::kRepeatForever, 3.0f, "delayed");
+    n->schedule([&](float) { delayed.push_back(now); }, 5.5f, Node::kRepeatForever, 3.0f,
+                "delayed");
     int frames = 0;
     while (now < 60.0) {
         ++frames;
@@ -91,10 +92,12 @@ TEST_F(EngineTest, RescheduleReplacesAndUnscheduleInsideCallbackStops) {
     EXPECT_EQ(b, 1);
 
     int c = 0;
-    n->schedule([&](float) {
-        ++c;
-        n->unschedule("self");
-    }, 0.0f, "self");
+    n->schedule(
+        [&](float) {
+            ++c;
+            n->unschedule("self");
+        },
+        0.0f, "self");
     h.step(5);
     EXPECT_EQ(c, 1);
 }

@@ -22,9 +22,6 @@
 #include "scene/progress_timer.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
-#include "services/font_cache.h"
-#include "services/texture_cache.h"
-#include "ui/scroll_view.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
@@ -32,6 +29,9 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/sdl_texture.h"
 #include "services/file_system.h"
+#include "services/font_cache.h"
+#include "services/texture_cache.h"
+#include "ui/scroll_view.h"
 
 namespace fs = std::filesystem;
 using namespace stove;
@@ -170,7 +170,8 @@ protected:
         renderer_->render(list_, vp_);
         pixels_.assign(static_cast<size_t>(kW) * kH, 0);
         ASSERT_EQ(SDL_RenderReadPixels(device_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                       pixels_.data(), kW * 4), 0);
+                                       pixels_.data(), kW * 4),
+                  0);
     }
     // Pixel at logical (x, y), y up.
     Rgb at(int x, int y) const {
@@ -187,25 +188,26 @@ protected:
     std::vector<Uint32> pixels_;
 };
 
-#define EXPECT_RGB(px, R, G, B)                                                         \
-    do {                                                                                \
-        Rgb p_ = (px);                                                                  \
-        EXPECT_NEAR(p_.r, R, 6);                                                        \
-        EXPECT_NEAR(p_.g, G, 6);                                                        \
-        EXPECT_NEAR(p_.b, B, 6);                                                        \
+#define EXPECT_RGB(px, R, G, B)  \
+    do {                         \
+        Rgb p_ = (px);           \
+        EXPECT_NEAR(p_.r, R, 6); \
+        EXPECT_NEAR(p_.g, G, 6); \
+        EXPECT_NEAR(p_.b, B, 6); \
     } while (0)
 
 TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
     // Left half red, right half blue.
-    writePng(dir_ / "halves.png", 20, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+    writePng(dir_ / "halves.png", 20, 10,
+             [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
     const Texture* halves = picture("halves.png");
     ASSERT_NE(halves, nullptr);
-    quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});            // white ground
-    quad(halves, 10, 10, 50, 30, {255, 255, 255, 255});           // as drawn
-    quad(halves, 60, 10, 100, 30, {255, 255, 255, 255}, true);    // flipped
-    quad(halves, 110, 10, 150, 30, {255, 255, 0, 255});           // tinted yellow: blue -> black
-    quad(halves, 160, 10, 200, 30, {255, 255, 255, 128});         // half opacity over white
-    quad(nullptr, 10, 60, 30, 90, {0, 200, 0, 255});              // untextured, top left
+    quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});          // white ground
+    quad(halves, 10, 10, 50, 30, {255, 255, 255, 255});         // as drawn
+    quad(halves, 60, 10, 100, 30, {255, 255, 255, 255}, true);  // flipped
+    quad(halves, 110, 10, 150, 30, {255, 255, 0, 255});         // tinted yellow: blue -> black
+    quad(halves, 160, 10, 200, 30, {255, 255, 255, 128});       // half opacity over white
+    quad(nullptr, 10, 60, 30, 90, {0, 200, 0, 255});            // untextured, top left
     draw();
 
     EXPECT_RGB(at(15, 20), 255, 0, 0);
@@ -367,7 +369,8 @@ TEST_F(SdlText, RenderedLinesHaveTheMeasuredSizeAndTheOutlineAround) {
     ASSERT_NE(sharp, nullptr);
     EXPECT_EQ(sharp->getSize(), line->getSize());
     int w = 0, h = 0;
-    SDL_QueryTexture(static_cast<const SdlTexture*>(sharp.get())->handle(), nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(static_cast<const SdlTexture*>(sharp.get())->handle(), nullptr, nullptr, &w,
+                     &h);
     EXPECT_NEAR(w, 2 * (plain + 4), 2);
 }
 
@@ -439,8 +442,8 @@ TEST_F(SdlFixture, EveryChannelBusyTheOldestOneShotMakesRoom) {
     int loop = audio.play("Long.wav", true, 1.0f);
     for (int i = 0; i < 40; ++i) handles.push_back(audio.play("Long.wav", false, 1.0f));
     for (int h : handles) EXPECT_GT(h, 0);
-    EXPECT_TRUE(audio.isPlaying(loop));          // a loop is never the one cut
-    EXPECT_FALSE(audio.isPlaying(handles[0]));   // the oldest one-shots were
+    EXPECT_TRUE(audio.isPlaying(loop));         // a loop is never the one cut
+    EXPECT_FALSE(audio.isPlaying(handles[0]));  // the oldest one-shots were
     EXPECT_TRUE(audio.isPlaying(handles.back()));
 }
 
@@ -500,7 +503,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) director().tick(1.0f / 60);
         pixels_.assign(static_cast<size_t>(kW) * kH, 0);
         ASSERT_EQ(SDL_RenderReadPixels(device_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                       pixels_.data(), kW * 4), 0);
+                                       pixels_.data(), kW * 4),
+                  0);
     }
     Rgb at(int x, int y) const {
         Uint32 p = pixels_[static_cast<size_t>(kH - 1 - y) * kW + x];
@@ -544,9 +548,8 @@ TEST_F(SdlScene, LabelsDrawInsideTheirBoxAndShrinkWithTheSameMetrics) {
     title->enableOutline({0, 0, 0, 255}, 2);
     title->setPosition(100, 70);
     s->addChild(title);
-    Label* shrunk = Label::createWithTTF("A much longer line of text", "Game.ttf", 24,
-                                         Size(80, 30), TextHAlignment::Center,
-                                         TextVAlignment::Center);
+    Label* shrunk = Label::createWithTTF("A much longer line of text", "Game.ttf", 24, Size(80, 30),
+                                         TextHAlignment::Center, TextVAlignment::Center);
     shrunk->setOverflow(Label::Overflow::Shrink);
     shrunk->setPosition(100, 20);
     s->addChild(shrunk);
@@ -595,7 +598,7 @@ TEST_F(SdlScene, ProgressTimersFillClockwiseAndAlongTheirBar) {
     s->addChild(bar);
     frames(0.1f);
 
-    EXPECT_RGB(at(60, 60), 255, 0, 0);       // from twelve o'clock to three
+    EXPECT_RGB(at(60, 60), 255, 0, 0);  // from twelve o'clock to three
     EXPECT_RGB(at(40, 40), 255, 255, 255);
     EXPECT_RGB(at(40, 60), 255, 255, 255);
     EXPECT_RGB(at(140, 50), 255, 0, 0);

@@ -154,9 +154,10 @@ TEST_F(EngineTest, ProgressTimersAndClippingNodesDrawWhatTheyShow) {
     h.step();
     std::vector<DrawCommandType> kinds;
     for (const DrawCommand& d : director().getDrawList().commands) kinds.push_back(d.type);
-    EXPECT_EQ(kinds, (std::vector<DrawCommandType>{DrawCommandType::ClipBegin, DrawCommandType::Triangles,
-                                                   DrawCommandType::ClipContent, DrawCommandType::Triangles,
-                                                   DrawCommandType::ClipEnd}));
+    EXPECT_EQ(kinds,
+              (std::vector<DrawCommandType>{DrawCommandType::ClipBegin, DrawCommandType::Triangles,
+                                            DrawCommandType::ClipContent,
+                                            DrawCommandType::Triangles, DrawCommandType::ClipEnd}));
     EXPECT_TRUE(director().getDrawList().commands[0].inverted);
     EXPECT_FLOAT_EQ(director().getDrawList().commands[0].alphaThreshold, 0.5f);
 }

@@ -78,7 +78,8 @@ Harness::Harness(const Options& options) : options_(options) {
     if (options.inMemoryStore) {
         storePath_ = ":memory:";
     } else {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "curbside-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "curbside-test-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) {
@@ -111,7 +112,9 @@ Harness::~Harness() {
     delete platform_;
 }
 
-stove::Director& Harness::director() { return stove::director(); }
+stove::Director& Harness::director() {
+    return stove::director();
+}
 
 // ---- Scenes and time -------------------------------------------------------------------------
 
@@ -120,7 +123,9 @@ void Harness::run(stove::Scene* scene) {
     step();
 }
 
-stove::Scene* Harness::scene() const { return stove::director().getRunningScene(); }
+stove::Scene* Harness::scene() const {
+    return stove::director().getRunningScene();
+}
 
 void Harness::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) stove::director().tick(dt);
@@ -235,7 +240,8 @@ bool Harness::isShown(const stove::Node* node) {
 
 stove::Rect Harness::worldBox(const stove::Node* node) {
     if (!node) return {};
-    return node->getNodeToWorldTransform().apply(stove::Rect(stove::Vec2(), node->getContentSize()));
+    return node->getNodeToWorldTransform().apply(
+        stove::Rect(stove::Vec2(), node->getContentSize()));
 }
 
 // ---- Sounds, clock, store, misc --------------------------------------------------------------
@@ -244,18 +250,28 @@ stove::RecordingAudioBackend& Harness::audio() {
     return static_cast<stove::RecordingAudioBackend&>(stove::audio().backend());
 }
 
-bool Harness::played(const std::string& file) const { return playCount(file) > 0; }
+bool Harness::played(const std::string& file) const {
+    return playCount(file) > 0;
+}
 
 int Harness::playCount(const std::string& file) const {
     auto* r = dynamic_cast<stove::RecordingAudioBackend*>(&stove::audio().backend());
     return r ? r->playCount(file) : 0;
 }
 
-void Harness::setWallClock(std::time_t t) { clock_->now_ = t; }
-void Harness::advanceWallClock(std::time_t seconds) { clock_->now_ += seconds; }
-std::time_t Harness::wallClock() const { return clock_->now_; }
+void Harness::setWallClock(std::time_t t) {
+    clock_->now_ = t;
+}
+void Harness::advanceWallClock(std::time_t seconds) {
+    clock_->now_ += seconds;
+}
+std::time_t Harness::wallClock() const {
+    return clock_->now_;
+}
 
-stove::KeyValueStore& Harness::store() { return stove::store(); }
+stove::KeyValueStore& Harness::store() {
+    return stove::store();
+}
 
 void Harness::reopenStore() {
     stove::store().close();
@@ -267,7 +283,9 @@ void Harness::crashStore() {
     stove::store().open(storePath_);
 }
 
-void Harness::seed(uint32_t value) { stove::random().seed(value); }
+void Harness::seed(uint32_t value) {
+    stove::random().seed(value);
+}
 
 bool Harness::logged(const std::string& text) const {
     for (const std::string& l : log_)
