@@ -435,7 +435,12 @@ void PATopPanel::Timer() {
     if (left <= 0) {
         timeOver_ = true;
         unschedule("Timer");
-        for (CustOrderPopup* b : bubbles_) b->TimeOver();
+        for (CustOrderPopup* b : bubbles_) {
+            // Only a customer still waiting for dishes goes away unserved.
+            countLoss_ = b->isActive() && !b->isFinished();
+            b->TimeOver();
+        }
+        countLoss_ = true;
         left = 0;
     }
     if (left <= 10) {
@@ -527,7 +532,7 @@ void PATopPanel::RemoveCustomer(int place) {
     CustOrderPopup* b = (place >= 0 && place < 4) ? bubbles_[static_cast<size_t>(place)] : nullptr;
     bool hadCustomer = b && b->isActive();
     bool timedOut = secondGoalType() == GoalType::Seconds && timeOver_;
-    if (hadCustomer) ++customersLost_;
+    if (hadCustomer && countLoss_) ++customersLost_;
     if (specialTarget() != GoalType::KeepCustomers || timedOut || !hadCustomer || ruleBroken_) {
         customers_->CustomeOut(place);
         increaseCustomerGoalValue();

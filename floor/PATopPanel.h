@@ -149,6 +149,8 @@ private:
     int dishesServed_ = 0;
     // A lost customer's rule animation is running; later losses just leave.
     bool ruleBroken_ = false;
+    // False while the clock sends away a customer who was served already.
+    bool countLoss_ = true;
     // Keys of pending pay-outs.
     int payouts_ = 0;
 };
