@@ -1,7 +1,11 @@
-// Frames per second of 2,000 sprites from one texture, on SDL's offscreen video driver:
-//   BM_SceneGraph      our scene graph (nodes, transforms, draw list, batching, SdlRenderer)
+// Frames per second on SDL's offscreen video driver, our scene graph next to plain SDL:
+//   BM_SceneGraph      2,000 sprites from one texture through our scene graph (nodes,
+//                      transforms, draw list, batching, SdlRenderer)
 //   BM_PlainGeometry   the same quads computed once and handed to SDL_RenderGeometry one by one
 //   BM_PlainOneCall    the same quads in a single SDL_RenderGeometry call (the floor)
+//   BM_PlayArea        truck 1's play area during level 1 (customers, stations, top panel)
+//   BM_PlayAreaPlain   one frame of that play area captured and replayed with plain
+//                      SDL_RenderGeometry calls, one per draw command
 // Each frame is cleared, drawn and presented. Compare the "fps" counters; the scene graph's
 // share of the plain loop is the figure to watch.
 #include <SDL.h>
@@ -15,7 +19,15 @@
 #include <random>
 #include <vector>
 
+#include "app/Globals.h"
+#include "content/ItemLevels.h"
+#include "content/LevelSetup.h"
+#include "kitchen/Truck_1.h"
 #include "runtime/director.h"
+#include "services/font_cache.h"
+#include "services/key_value_store.h"
+#include "sdl/sdl_font_backend.h"
+#include "state/Boosters.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "sdl/sdl_device.h"
@@ -95,6 +107,7 @@ void BM_SceneGraph(benchmark::State& state) {
     }
     d.runWithScene(scene);
     d.tick(1.0f / 60);
+    SDL_RenderPresent(b.device->renderer());
     for (auto _ : state) {
         d.tick(1.0f / 60);
         SDL_RenderPresent(b.device->renderer());
@@ -157,8 +170,101 @@ void plain(benchmark::State& state, bool oneCall) {
 void BM_PlainGeometry(benchmark::State& state) { plain(state, false); }
 void BM_PlainOneCall(benchmark::State& state) { plain(state, true); }
 
+// The play area of truck 1, level 1, with the SDL backends and the real asset pack, run for a
+// few seconds so the goal board has gone and customers are at the counter.
+bool startPlayArea(Bench& b) {
+    stove::Director& d = stove::director();
+    d.reset();
+    stove::setAssetRoot(CURBSIDE_ASSET_DIR);
+    d.setRenderer(std::make_unique<stove::SdlRenderer>(b.device));
+    stove::textureCache().setLoader(
+        std::make_unique<stove::SdlImageLoader>(b.device, CURBSIDE_ASSET_MANIFEST_DIR));
+    stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(b.device));
+    stove::store().open(":memory:");
+    d.setFrameSize(kW, kH);
+    d.setLogicalSize(kW, kH);
+    RunningTruck = 1;
+    RunningLevel = 1;
+    ResetAll();
+    setItemStartAndEnd(1);
+    setupConfig(1);
+    EveryInit();
+    setupLevel();
+    stove::Scene* play = Truck_1::createScene();
+    if (!play) return false;
+    d.runWithScene(play);
+    // Presented too: SDL keeps queueing draw calls until a frame is presented.
+    for (int i = 0; i < 60 * 8; ++i) {
+        d.tick(1.0f / 60);
+        SDL_RenderPresent(b.device->renderer());
+    }
+    return true;
+}
+
+void stopPlayArea(Bench& b) {
+    stove::director().reset();
+    stove::director().setRenderer(nullptr);
+    stove::textureCache().setLoader(nullptr);
+    stove::fontCache().setBackend(nullptr);
+    stove::store().close();
+    stove::setAssetRoot(b.dir.string());
+}
+
+void BM_PlayArea(benchmark::State& state) {
+    Bench& b = Bench::get();
+    if (!b.device || !startPlayArea(b)) return state.SkipWithError("no play area");
+    for (auto _ : state) {
+        stove::director().tick(1.0f / 60);
+        SDL_RenderPresent(b.device->renderer());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+    state.counters["commands"] = static_cast<double>(stove::director().getDrawList().commands.size());
+    stopPlayArea(b);
+}
+
+void BM_PlayAreaPlain(benchmark::State& state) {
+    Bench& b = Bench::get();
+    if (!b.device || !startPlayArea(b)) return state.SkipWithError("no play area");
+    // One frame's triangles, already in pixels, replayed command by command.
+    const stove::DrawList& list = stove::director().getDrawList();
+    const stove::Viewport& vp = stove::director().getViewport();
+    std::vector<SDL_Vertex> v;
+    for (const stove::Vertex& x : list.vertices) {
+        stove::Vec2 p = vp.toPixels(x.position);
+        v.push_back({{p.x, p.y}, {x.color.r, x.color.g, x.color.b, x.color.a}, {x.uv.x, x.uv.y}});
+    }
+    std::vector<int> idx(list.indices.begin(), list.indices.end());
+    struct Call {
+        SDL_Texture* texture;
+        int first, count;
+    };
+    std::vector<Call> calls;
+    for (const stove::DrawCommand& c : list.commands) {
+        if (c.type != stove::DrawCommandType::Triangles || c.indexCount == 0) continue;
+        auto* t = dynamic_cast<const stove::SdlTexture*>(c.texture);
+        calls.push_back({t ? t->handle() : nullptr, static_cast<int>(c.firstIndex),
+                         static_cast<int>(c.indexCount)});
+    }
+    SDL_Renderer* r = b.device->renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const Call& c : calls)
+            SDL_RenderGeometry(r, c.texture, v.data(), static_cast<int>(v.size()), idx.data() + c.first,
+                               c.count);
+        SDL_RenderPresent(r);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+    state.counters["commands"] = static_cast<double>(calls.size());
+    stopPlayArea(b);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SceneGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayAreaPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
