@@ -45,25 +45,36 @@ Vec2 positionIn(Node* node, Node* layer) {
     return layer->convertToNodeSpace(world);
 }
 
-// Holds a pending credit and pays it if its host leaves the scene before the credit's time
-// (a popup torn down mid-flight must not swallow a reward the player has earned or bought).
-class PendingCredit : public Node {
-public:
-    explicit PendingCredit(std::function<void()> pay) : pay_(std::move(pay)) {}
+// A credit waiting for its moment, shared by the source's action that pays it after 0.7 s and by
+// a holder node under the source. Should the source leave the scene first (a popup torn down
+// mid-flight) or drop its children, the holder pays on its way out: a reward the player has
+// earned or bought is never lost, and the action never touches a holder that is gone.
+struct PendingCredit {
+    std::function<void()> pay;
+    Node* holder = nullptr;
+
     void payNow(bool withSound) {
-        if (!pay_) return;
-        auto pay = std::move(pay_);
-        pay_ = nullptr;
-        pay();
+        if (!pay) return;
+        auto payOnce = std::move(pay);
+        pay = nullptr;
+        payOnce();
         if (withSound) playSound("CoinCollectSound.mp3", false);
     }
+};
+
+class CreditHolder : public Node {
+public:
+    explicit CreditHolder(std::shared_ptr<PendingCredit> credit) : credit_(std::move(credit)) {
+        credit_->holder = this;
+    }
+    ~CreditHolder() override { credit_->holder = nullptr; }
     void onExit() override {
-        payNow(false);
+        credit_->payNow(false);
         Node::onExit();
     }
 
 private:
-    std::function<void()> pay_;
+    std::shared_ptr<PendingCredit> credit_;
 };
 
 // One icon's flight from `from` (jittered) to `to`, curving away below the straight line.
@@ -94,13 +105,15 @@ void addEffect(const CurrencyKind& kind, Node* source, Node* layer, int amount) 
         playSound("CoinCollectSound.mp3", false);
         return;
     }
-    auto* pending = create<PendingCredit>(pay);
+    auto credit = std::make_shared<PendingCredit>();
+    credit->pay = pay;
+    auto* holder = create<CreditHolder>(credit);
     // Not one of the source's icons: a hop over the source's children leaves it alone.
-    pending->setName("NotJump");
-    source->addChild(pending);
-    source->runAction(Sequence::create(DelayTime::create(kCreditDelay), CallFunc::create([pending] {
-                                           pending->payNow(true);
-                                           pending->removeFromParent();
+    holder->setName("NotJump");
+    source->addChild(holder);
+    source->runAction(Sequence::create(DelayTime::create(kCreditDelay), CallFunc::create([credit] {
+                                           credit->payNow(true);
+                                           if (credit->holder) credit->holder->removeFromParent();
                                        })));
     Vec2 s = positionIn(source, layer);
     Vec2 e = counterPoint(kind);

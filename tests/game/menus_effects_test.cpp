@@ -116,16 +116,30 @@ TEST_F(EffectsTest, IconsFlyFromTheSourceToTheTopBarCounter) {
     }
 }
 
-TEST_F(EffectsTest, ACreditInFlightIsPaidEvenIfItsSourceLeavesFirst) {
-    Sprite* source = sprite("DCS_Diamond.png", {575, 380});
-    int before = getDiamond();
-    AddDiamondEffect(source, layer, 50);
-    h.advance(0.3f);
-    source->removeFromParent();
-    h.step();
-    EXPECT_EQ(getDiamond(), before + 50);
-    h.advance(1.0f);
-    EXPECT_EQ(getDiamond(), before + 50);
+TEST_F(EffectsTest, ACreditInFlightIsPaidOnceWhateverHappensToItsSource) {
+    struct Case {
+        const char* name;
+        void (*interrupt)(Node* source);
+    };
+    const Case cases[] = {
+        {"the source leaves the scene", [](Node* s) { s->removeFromParent(); }},
+        // A screen rebuilding the source's contents while the credit waits.
+        {"the source drops its children", [](Node* s) { s->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* source = sprite("DCS_Diamond.png", {575, 380});
+        int before = getDiamond();
+        AddDiamondEffect(source, layer, 50);
+        h.advance(0.3f);
+        c.interrupt(source);
+        h.step();
+        EXPECT_EQ(getDiamond(), before + 50);
+        h.advance(1.0f);
+        EXPECT_EQ(getDiamond(), before + 50);
+        layer->removeAllChildren();
+        h.step();
+    }
 }
 
 TEST_F(EffectsTest, DeductingEffectsDebitAtOnceAndFlyToTheTarget) {
