@@ -19,6 +19,7 @@
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
 #include "services/key_value_store.h"
+#include "sdl/sdl_device.h"
 #include "simulated_ads.h"
 
 namespace fs = std::filesystem;
@@ -90,13 +91,14 @@ TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     stove::Layer* root = stove::Layer::create();
     root->setPosition(WidthAdjust, HeightAdjust);
     scene->addChild(root);
-    // A phone's 19.5:9 shape: wider, the design height.
-    app->refit(2340, 1080);
+    // The player stretches the window to a phone's 19.5:9 shape: wider, the design height.
+    SDL_SetWindowSize(app->device().window(), 2340, 1080);
+    frames(*app, 0.1);
     EXPECT_NEAR(WidthAdjust, 125.33f, 0.01f);
     EXPECT_FLOAT_EQ(HeightAdjust, 0.0f);
     EXPECT_NEAR(root->getPosition().x, 125.33f, 0.01f);
     EXPECT_NEAR(root->getPosition().y, 0.0f, 0.01f);
-    frames(*app, 0.1);
+    EXPECT_NEAR(stove::director().getWinSize().width, 1386.67f, 0.01f);
 }
 
 TEST_F(DesktopAppTest, MouseAndFingersAreTouchesInDesignPointsAndEscapeIsTheBackKey) {
