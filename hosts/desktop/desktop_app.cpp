@@ -73,6 +73,8 @@ std::string DesktopApp::storePath() const {
 std::string DesktopApp::analyticsPath() const {
     if (!options_.analyticsLog.empty()) return options_.analyticsLog;
     std::string store = storePath();
+    // A run with its store in memory leaves no files behind, analytics included.
+    if (store == ":memory:") return "";
     size_t slash = store.find_last_of('/');
     return (slash == std::string::npos ? std::string(".") : store.substr(0, slash)) + "/analytics.log";
 }

@@ -55,6 +55,7 @@ public:
     void refit(int w, int h);
 
     std::string storePath() const;
+    // Empty when no analytics file is kept.
     std::string analyticsPath() const;
 
 private:

@@ -77,6 +77,26 @@ protected:
     HostOptions options_;
 };
 
+TEST(DesktopPaths, SaveAndAnalyticsLiveInTheDataFolderOrBesideTheGivenStore) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/home/cook/.data", 1);
+    HostOptions o;
+    EXPECT_EQ(DesktopApp(o).storePath(), "/home/cook/.data/curbside-kitchen/curbside.db");
+    EXPECT_EQ(DesktopApp(o).analyticsPath(), "/home/cook/.data/curbside-kitchen/analytics.log");
+    o.storePath = "/tmp/try/s.db";
+    EXPECT_EQ(DesktopApp(o).analyticsPath(), "/tmp/try/analytics.log");
+    HostOptions bot;
+    bot.simulate = true;
+    EXPECT_EQ(DesktopApp(bot).storePath(), ":memory:");
+    EXPECT_EQ(DesktopApp(bot).analyticsPath(), "");
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
 TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     options_.windowWidth = 1024;
     options_.windowHeight = 768;
