@@ -918,21 +918,22 @@ def ms_stove(ctx, w, h, n):
         fill_shaded(ctx, lambda c: rounded_rect(c, 10, h * 0.42, w - 20, 18, 8), "#8A93A3", lw=2.5)
     elif n == 2:
         ctx.save()
-        ctx.translate(40, h * 0.08)
+        ctx.translate(270, h * 0.08)
         pot(ctx, 150, 130, 40, color="#E0453A")
         ctx.restore()
     elif n == 3:
-        for dx in (90, 115, 140):
+        for dx in (320, 345, 370):
             stroke(ctx, lambda c: (c.move_to(dx, h * 0.18), c.curve_to(dx - 12, h * 0.1, dx + 12, h * 0.05, dx, 0 + 8)), "#FFFFFF", lw=6, alpha=0.7)
     elif n == 4:
         ctx.save()
-        ctx.translate(200, h * 0.22)
+        ctx.translate(20, h * 0.22)
         F.pan_body(ctx, 80, 50, 70, 30, depth=8)
         F.pan_handle(ctx, 148, 54, 200)
         F.mash(ctx, 80, 46, 30, seed=3, w=400, h=300)
         ctx.restore()
     elif n == 5:
-        for x in (115, 280):
+        # Flames under the pan (the pot on the right hides its own).
+        for x in (110,):
             for k in range(-2, 3):
                 fx = x + k * 14
                 fill_flat(ctx, lambda c: (c.move_to(fx - 6, h * 0.43), c.curve_to(fx - 6, h * 0.38, fx, h * 0.36, fx, h * 0.33), c.curve_to(fx, h * 0.36, fx + 6, h * 0.38, fx + 6, h * 0.43), c.close_path()), "#FF8A2A", 0.9)
