@@ -29,12 +29,12 @@ BoosterTopPanel::BoosterTopPanel() {
     pause_->setPosition(50 - WidthAdjust, 590 + HeightAdjust);
     container_->addChild(pause_);
 
-    struct Spec {
+    struct ButtonInfo {
         int id;
         const char* image;
         float x;
     };
-    const Spec specs[3] = {{BoosterId::Candy, "PA_CandyBTN.png", 1090},
+    const ButtonInfo specs[3] = {{BoosterId::Candy, "PA_CandyBTN.png", 1090},
                            {BoosterId::MagicServe, "PA_ServeAllCustBTN.png", 1015},
                            {BoosterId::InstaServe, "PA_ServeOneCustBTN.png", 940}};
     for (size_t i = 0; i < 3; ++i) {
