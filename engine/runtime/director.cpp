@@ -97,6 +97,11 @@ void Director::resume() {
 }
 
 void Director::tick(float dt) {
+    if (ticking_) {
+        log("director: tick called from inside a tick; ignored");
+        return;
+    }
+    // A negative or not-a-number step (a host clock gone wrong) counts as no time.
     if (!(dt >= 0.0f)) dt = 0.0f;
     ticking_ = true;
     ++frames_;

@@ -1,5 +1,7 @@
 #include "scene/clipping_node.h"
 
+#include "core/log.h"
+
 namespace stove {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
@@ -18,7 +20,10 @@ ClippingNode::~ClippingNode() {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_) return;
-    if (stencil && stencil->getParent()) return;
+    if (stencil && stencil->getParent()) {
+        log("clipping node: its stencil must not have a parent; ignored");
+        return;
+    }
     if (stencil_) {
         if (stencil_->isRunning()) stencil_->exitTree();
         stencil_->cleanup();

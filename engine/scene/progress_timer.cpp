@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backend/renderer.h"
+#include "core/log.h"
 #include "scene/sprite.h"
 
 namespace stove {
@@ -26,7 +27,10 @@ void ProgressTimer::setPercentage(float percent) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) return;
-    if (sprite && sprite->getParent()) return;
+    if (sprite && sprite->getParent()) {
+        log("progress timer: its sprite must not have a parent; ignored");
+        return;
+    }
     if (sprite_) sprite_->release();
     sprite_ = sprite;
     if (sprite_) {
