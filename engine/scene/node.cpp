@@ -168,11 +168,6 @@ Node* Node::getRoot() {
 
 // ---- Geometry --------------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) {
-    position_ = p;
-    transformDirty_ = true;
-}
-
 void Node::setAnchorPoint(Vec2 a) {
     anchor_ = a;
     transformDirty_ = true;
@@ -180,16 +175,6 @@ void Node::setAnchorPoint(Vec2 a) {
 
 void Node::setContentSize(Size s) {
     size_ = s;
-    transformDirty_ = true;
-}
-
-void Node::setScale(float s) {
-    setScale(s, s);
-}
-
-void Node::setScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
     transformDirty_ = true;
 }
 

@@ -79,7 +79,10 @@ public:
     Node* getRoot();
 
     // ---- Geometry ----------------------------------------------------------------------------
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
@@ -96,8 +99,12 @@ public:
     virtual void setContentSize(Size s);
     Size getContentSize() const { return size_; }
 
-    void setScale(float s);
-    void setScale(float sx, float sy);
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
     void setScaleX(float sx);
     void setScaleY(float sy);
     // The x scale (both when they are equal).
