@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/log.h"
 #include "sdl/sdl_device.h"
@@ -160,9 +161,87 @@ void SdlRenderer::drawTriangles(const DrawCommand& c) {
         t = st->handle();
     }
     applyBlend(t, c.blend);
+    if (device_->isSoftware()) return drawSoftware(t, c);
     SDL_RenderGeometry(r_, t, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
     ++calls_;
+}
+
+bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, SDL_Color& color) const {
+    // Two triangles (a, b, c) (a, c, d) of one quad.
+    if (q[3] != q[0] || q[4] != q[2]) return false;
+    const SDL_Vertex* v[4] = {&vertices_[size_t(q[0])], &vertices_[size_t(q[1])],
+                              &vertices_[size_t(q[2])], &vertices_[size_t(q[5])]};
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const SDL_Vertex* p : v) {
+        x0 = std::min(x0, p->position.x);
+        x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y);
+        y1 = std::max(y1, p->position.y);
+    }
+    // Axis aligned: the four corners of the box, texture coordinates following x and y alone,
+    // one colour.
+    constexpr float e = 0.01f;
+    float u[2] = {0, 0}, w[2] = {0, 0};  // [0] at the left / top edge, [1] at the right / bottom
+    bool hasU[2] = {false, false}, hasW[2] = {false, false};
+    int corners = 0;
+    for (const SDL_Vertex* p : v) {
+        int ix = std::abs(p->position.x - x0) < e ? 0 : std::abs(p->position.x - x1) < e ? 1 : -1;
+        int iy = std::abs(p->position.y - y0) < e ? 0 : std::abs(p->position.y - y1) < e ? 1 : -1;
+        if (ix < 0 || iy < 0) return false;
+        if (hasU[ix] && std::abs(u[ix] - p->tex_coord.x) > 1e-4f) return false;
+        if (hasW[iy] && std::abs(w[iy] - p->tex_coord.y) > 1e-4f) return false;
+        u[ix] = p->tex_coord.x;
+        w[iy] = p->tex_coord.y;
+        hasU[ix] = hasW[iy] = true;
+        corners |= 1 << (ix * 2 + iy);
+        if (std::memcmp(&p->color, &v[0]->color, sizeof(SDL_Color)) != 0) return false;
+    }
+    if (corners != 0xF) return false;
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    uv = {u[0], w[0], u[1], w[1]};
+    color = v[0]->color;
+    return dst.w > 0 && dst.h > 0;
+}
+void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
+    // The software renderer's triangle filler leaves seams and gaps on large quads that reach
+    // past the frame's edge; pictures and boxes that are plain rectangles (nearly everything)
+    // are copied as rectangles instead, which it clips exactly. The rest stay triangles.
+    const int* idx = indices_.data() + c.firstIndex;
+    int n = static_cast<int>(c.indexCount), run = 0;
+    int tw = 1, th = 1;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    auto flushRun = [&](int end) {
+        if (end > run) {
+            SDL_RenderGeometry(r_, t, vertices_.data(), static_cast<int>(vertices_.size()),
+                               idx + run, end - run);
+            ++calls_;
+        }
+    };
+    for (int i = 0; i + 6 <= n; i += 6) {
+        SDL_FRect dst, uv;
+        SDL_Color col;
+        if (!asRect(idx + i, dst, uv, col)) continue;
+        flushRun(i);
+        run = i + 6;
+        if (t) {
+            int flip = (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y > uv.h ? SDL_FLIP_VERTICAL : 0);
+            SDL_Rect src{static_cast<int>(std::lround(std::min(uv.x, uv.w) * tw)),
+                         static_cast<int>(std::lround(std::min(uv.y, uv.h) * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(std::max(uv.x, uv.w) * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(std::max(uv.y, uv.h) * th)) - src.y);
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+        } else {
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &dst);
+        }
+        ++calls_;
+    }
+    flushRun(n);
 }
 
 void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {

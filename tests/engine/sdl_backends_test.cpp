@@ -221,6 +221,38 @@ TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
     EXPECT_RGB(at(20, 40), 255, 255, 255);
 }
 
+TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
+    writePng(dir_ / "halves.png", 20, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+    const Texture* halves = picture("halves.png");
+    quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});
+    // Far bigger than the frame on every side (a background picture on a small window).
+    quad(halves, -300, -200, 400, 300, {255, 255, 255, 255});
+    // A diamond: the same picture turned 45 degrees, drawn as triangles.
+    uint32_t base = static_cast<uint32_t>(list_.vertices.size());
+    list_.vertices.push_back({{150, 20}, {0, 1}, {0, 255, 0, 255}});
+    list_.vertices.push_back({{180, 50}, {1, 1}, {0, 255, 0, 255}});
+    list_.vertices.push_back({{150, 80}, {1, 0}, {0, 255, 0, 255}});
+    list_.vertices.push_back({{120, 50}, {0, 0}, {0, 255, 0, 255}});
+    DrawCommand cmd;
+    cmd.texture = nullptr;
+    cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
+    cmd.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
+    list_.commands.push_back(cmd);
+    draw();
+
+    // The halves meet at x = 50 (blended over a texel, 35 pixels here); the frame is covered
+    // without a seam.
+    for (int y : {2, 30, 50, 70, 97}) {
+        EXPECT_RGB(at(10, y), 255, 0, 0);
+        EXPECT_RGB(at(25, y), 255, 0, 0);
+        EXPECT_RGB(at(80, y), 0, 0, 255);
+        EXPECT_RGB(at(110, y), 0, 0, 255);
+    }
+    EXPECT_RGB(at(150, 50), 0, 255, 0);
+    EXPECT_RGB(at(125, 25), 0, 0, 255);  // the diamond's empty corner shows what is below
+}
+
 TEST_P(SdlDraw, ViewportScalesPointsToPixels) {
     vp_.scale = 0.5f;
     vp_.logicalSize = Size(kW * 2, kH * 2);
