@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,12 +141,13 @@ protected:
     // An axis-aligned quad from (x0, y0) to (x1, y1) in logical points (y up).
     void quad(const Texture* t, float x0, float y0, float x1, float y1, Color4B c,
               bool flipX = false) {
-        uint32_t base = static_cast<uint32_t>(list_.vertices.size());
         float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
-        list_.vertices.push_back({{x0, y0}, {u0, 1}, c});
-        list_.vertices.push_back({{x1, y0}, {u1, 1}, c});
-        list_.vertices.push_back({{x1, y1}, {u1, 0}, c});
-        list_.vertices.push_back({{x0, y1}, {u0, 0}, c});
+        corners(t, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, c);
+    }
+    // Any four corners, bottom-left, bottom-right, top-right, top-left of the picture.
+    void corners(const Texture* t, std::array<Vec2, 4> at, std::array<Vec2, 4> uv, Color4B c) {
+        uint32_t base = static_cast<uint32_t>(list_.vertices.size());
+        for (int i = 0; i < 4; ++i) list_.vertices.push_back({at[size_t(i)], uv[size_t(i)], c});
         DrawCommand cmd;
         cmd.texture = t;
         cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
@@ -228,17 +230,8 @@ TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
     // Far bigger than the frame on every side (a background picture on a small window).
     quad(halves, -300, -200, 400, 300, {255, 255, 255, 255});
     // A diamond: the same picture turned 45 degrees, drawn as triangles.
-    uint32_t base = static_cast<uint32_t>(list_.vertices.size());
-    list_.vertices.push_back({{150, 20}, {0, 1}, {0, 255, 0, 255}});
-    list_.vertices.push_back({{180, 50}, {1, 1}, {0, 255, 0, 255}});
-    list_.vertices.push_back({{150, 80}, {1, 0}, {0, 255, 0, 255}});
-    list_.vertices.push_back({{120, 50}, {0, 0}, {0, 255, 0, 255}});
-    DrawCommand cmd;
-    cmd.texture = nullptr;
-    cmd.firstIndex = static_cast<uint32_t>(list_.indices.size());
-    cmd.indexCount = 6;
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
-    list_.commands.push_back(cmd);
+    corners(nullptr, {{{150, 20}, {180, 50}, {150, 80}, {120, 50}}},
+            {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}}, {0, 255, 0, 255});
     draw();
 
     // The halves meet at x = 50 (blended over a texel, 35 pixels here); the frame is covered
