@@ -1,5 +1,6 @@
 #include "scene/label.h"
 #include "engine_fixture.h"
+#include "runtime/director.h"
 
 using namespace stove;
 
@@ -53,4 +54,25 @@ TEST_F(EngineTest, ShrinkToFitLowersTheSizeUntilTheTextFitsTheBox) {
     big->setString("a much longer text");
     EXPECT_LT(big->getRenderedFontSize(), 3.0f);
     EXPECT_GE(big->getRenderedFontSize(), 1.0f);
+}
+
+TEST_F(EngineTest, OverflowModesSizeTheLabel) {
+    // Three 10-point lines (12.5 apart) in a 30-wide box 20 high.
+    struct Case {
+        Label::Overflow overflow;
+        float height;
+        size_t drawnLines;
+    };
+    for (Case c : {Case{Label::Overflow::None, 20.0f, 3}, Case{Label::Overflow::Clamp, 20.0f, 1},
+                   Case{Label::Overflow::ResizeHeight, 37.5f, 3}}) {
+        Label* l = Label::createWithTTF("aa bb cc dd ee", "ARLRDBD.TTF", 10, Size(30, 20));
+        l->setOverflow(c.overflow);
+        scene->addChild(l);
+        EXPECT_EQ(l->getLines().size(), 3u);
+        EXPECT_NEAR(l->getContentSize().height, c.height, 1e-3f);
+        h.step();
+        size_t quads = director().getDrawList().vertices.size() / 4;
+        EXPECT_EQ(quads, c.drawnLines) << static_cast<int>(c.overflow);
+        l->removeFromParent();
+    }
 }
