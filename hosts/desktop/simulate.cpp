@@ -32,11 +32,14 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     double limit = shoot ? options.screenshotAfter - app.gameTime() + 0.1 : 1800;
     bot::LevelRunResult r = bot::playRunningLevel(
         truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit);
+    // A picture asked for after the level's end shows its result popup: the game runs on,
+    // untouched, until the moment comes.
+    while (shoot && r.played && !app.screenshotTaken() && app.gameTime() < options.screenshotAfter + 0.1)
+        app.frame(1.0f / 60.0f);
     std::printf("%s\n", bot::toJsonLine(r).c_str());
     std::fflush(stdout);
     if (shoot && !app.screenshotTaken()) {
-        std::fprintf(stderr, "curbside: the level ended before %.1f s; no screenshot\n",
-                     options.screenshotAfter);
+        std::fprintf(stderr, "curbside: no screenshot at %.1f s\n", options.screenshotAfter);
         return 1;
     }
     return r.played && app.exitCode() == 0 ? 0 : 1;

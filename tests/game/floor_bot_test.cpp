@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "bot/level_run.h"
+#include "floor/FloorTags.h"
+#include "floor/PATopPanel.h"
 #include "harness/harness.h"
+#include "kitchen/Truck_1.h"
+#include "runtime/director.h"
+#include "scene/label.h"
+#include "state/Boosters.h"
 
 TEST(FloorBot, WinsTheFirstLevelsOfTheFirstTruck) {
     for (int level = 1; level <= 4; ++level) {
@@ -29,4 +35,24 @@ TEST(FloorBot, SameSeedPlaysTheSameLevel) {
         return bot::toJsonLine(r);
     };
     EXPECT_EQ(play(7), play(7));
+}
+
+TEST(FloorBot, RunStoppedMidLevelReportsTheLevelAsItStands) {
+    harness::Harness h;
+    // A finished level's record left in the store must not stand in for this level's progress.
+    setFinalAchivedTarget(99);
+    setTotalCoinEarn(999);
+    bot::prepareBotLevel(1, 20, 3);
+    stove::director().runWithScene(Truck_1::createScene());
+    bot::LevelRunResult r = bot::playRunningLevel(
+        1, 20, 3, [](float dt) { stove::director().tick(dt); }, 40);
+    SCOPED_TRACE(bot::toJsonLine(r));
+    auto* controller = h.findByTag<PATopPanel>(FloorTag::Controller);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(r.won);
+    EXPECT_GT(r.served, 0);
+    EXPECT_GT(r.progress, 0);
+    EXPECT_EQ(controller->getGoalLabel()->getString(),
+              std::to_string(r.progress) + "/" + std::to_string(r.target));
+    EXPECT_EQ(r.coins, controller->getTotalCoins());
 }

@@ -74,29 +74,38 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
     constexpr float dt = 1.0f / 60.0f;
     int frames = 0;
     Node* result = nullptr;
+    PATopPanel* controller = nullptr;
     while (frames * static_cast<double>(dt) < maxSimSeconds) {
         player.update(dt);
         frame(dt);
         ++frames;
         Node* kitchen = runningKitchen();
+        controller = kitchen ? kitchen->getChildByTag<PATopPanel>(FloorTag::Controller) : nullptr;
         if (!kitchen) continue;
         r.played = true;
         result = kitchen->getChildByTag(FloorTag::LevelResult);
         if (!result) result = kitchen->getChildByTag(FloorTag::LevelLost);
-        if (result) {
-            if (auto* c = kitchen->getChildByTag<PATopPanel>(FloorTag::Controller)) {
-                r.served = c->getCustomersServed();
-                r.lost = c->getCustomersLost();
-            }
-            break;
-        }
+        if (result) break;
     }
     r.won = dynamic_cast<LevelSuccess*>(result) != nullptr;
     r.goalType = LevelGoalType.empty() ? 0 : LevelGoalType[0];
     r.target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
-    r.progress = getFinalAchivedTarget();
-    r.coins = getTotalCoinEarn();
-    r.maxCombo = getMaxCombo();
+    if (controller) {
+        r.served = controller->getCustomersServed();
+        r.lost = controller->getCustomersLost();
+    }
+    if (result) {
+        // The level's record, as its result popup shows it.
+        r.progress = getFinalAchivedTarget();
+        r.coins = getTotalCoinEarn();
+        r.maxCombo = getMaxCombo();
+    } else if (controller) {
+        // Stopped before the end (a screenshot, the time limit): the level as it stands, since
+        // the record still holds whatever the last finished level wrote.
+        r.progress = controller->getGoalProgress();
+        r.coins = controller->getTotalCoins();
+        r.maxCombo = controller->getMaxCombo();
+    }
     r.simSeconds = frames * static_cast<double>(dt);
     r.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
