@@ -210,6 +210,10 @@ TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
     quad(halves, 110, 10, 150, 30, {255, 255, 0, 255});         // tinted yellow: blue -> black
     quad(halves, 160, 10, 200, 30, {255, 255, 255, 128});       // half opacity over white
     quad(nullptr, 10, 60, 30, 90, {0, 200, 0, 255});            // untextured, top left
+    // A particle's additive glow over grey: brighter, never darker.
+    quad(nullptr, 60, 60, 100, 90, {128, 128, 128, 255});
+    quad(halves, 60, 60, 100, 90, {255, 255, 255, 255});
+    list_.commands.back().blend = BlendFunc::additive();
     draw();
 
     EXPECT_RGB(at(15, 20), 255, 0, 0);
@@ -221,6 +225,8 @@ TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
     EXPECT_RGB(at(165, 20), 255, 127, 127);
     EXPECT_RGB(at(20, 85), 0, 200, 0);  // y up: near the top of the frame
     EXPECT_RGB(at(20, 40), 255, 255, 255);
+    EXPECT_RGB(at(65, 75), 255, 128, 128);
+    EXPECT_RGB(at(95, 75), 128, 128, 255);
 }
 
 TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
