@@ -187,6 +187,7 @@ void DesktopApp::updateBackground() {
     bool away = windowAway_ || adCovers_;
     if (away == inBackground_ || !application()) return;
     inBackground_ = away;
+    stove::log("desktop: game %s", away ? "in the background" : "back in the foreground");
     if (away) {
         application()->applicationDidEnterBackground();
     } else {
