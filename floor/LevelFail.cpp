@@ -28,7 +28,9 @@ void LevelFail::PopupCreate() {
 
     progressBack_ = placedSprite(container_, "PATopPanelProgressBack.png", Vec2(575, 250));
     Size bs = progressBack_->getContentSize();
-    int earned = getTotalCoinEarn();
+    // How far the main goal got: the coins in a coin level, the likes or dishes otherwise (next
+    // to the goal's own icon, coins against a likes target would read as nonsense).
+    int earned = getFinalAchivedTarget();
     int target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
     auto* bar = ProgressTimer::create(Sprite::create("PATopPanelProgress.png"));
     bar->setType(ProgressTimer::Type::Bar);

@@ -69,6 +69,15 @@ TEST_F(FloorTest, LostPopupShowsHowFarTheGoalGotAndCountsEverySecondLoss) {
     EXPECT_TRUE(readBool("isLevelScreenOpen"));
 }
 
+TEST_F(FloorTest, LostLikesLevelShowsTheLikesNotTheCoins) {
+    startLevel({.goalType = {GoalType::Likes, GoalType::Customers}, .goalValue = {3, 1}});
+    ASSERT_TRUE(waitForCustomers(1));
+    serveJuice();
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+    EXPECT_GT(getTotalCoinEarn(), 3);
+    EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), "1/3");
+}
+
 TEST_F(FloorTest, PauseFreezesTheLevelUntilContinue) {
     startLevel({.orders = {{702}}});
     ASSERT_TRUE(waitForCustomers(1));
