@@ -3,9 +3,9 @@
 // its first-time hints are over; the controller asks the kitchen to run its hints. Neither side
 // needs more of the other than this.
 //
-// Which controller a kitchen gets is decided in one place: the factory below. Until the real
-// level controller is installed the kitchen gets a stand-in (kitchen/StandInPlayareaController.h)
-// that tests steer and inspect.
+// Which controller a kitchen gets is decided in one place: the factory below. A level gets the
+// real level controller and booster bar; the kitchen's own tests install a stand-in
+// (kitchen/StandInPlayareaController.h) that they steer and inspect.
 #pragma once
 
 #include <functional>

@@ -360,8 +360,9 @@ void Truck_1::StartAction(ZimoSprite* station) {
 
 void Truck_1::putOnPlate(ZimoSprite* source, StationGroup& plates, int family, int tag,
                          Placement how, const std::function<bool(ZimoSprite*)>& accepts) {
-    ZimoSprite* plate =
-        firstOpen(plates, [&](ZimoSprite* p) { return accepts(p) && !isPlaced(p, tag); });
+    // A plate on its way to the dustbin takes nothing: whatever landed on it would go with it.
+    ZimoSprite* plate = firstOpen(
+        plates, [&](ZimoSprite* p) { return !p->getIsBusy() && accepts(p) && !isPlaced(p, tag); });
     if (plate == nullptr) return NoSpace(source, {});
     placeComponent(plate, tag, how);
     NextHintCall(0, nullptr);

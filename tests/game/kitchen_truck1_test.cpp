@@ -425,6 +425,7 @@ TEST_F(KitchenTest, ClosedFamilyIsNotBuiltAndTheOthersWork) {
 
 TEST_F(KitchenTest, HolderTapsServeRefuseAndThrowAway) {
     openPavBhaji(1, 2);
+    open({{675, 1}});
     start();
     ZimoSprite* plate = station(Truck_1::PavBhajiPlate);
 
@@ -453,6 +454,9 @@ TEST_F(KitchenTest, HolderTapsServeRefuseAndThrowAway) {
     h.tapNode(plate);
     h.step(2);
     h.tapNode(plate);
+    // Nor does anything land on it: the lemon has no other plate with pav and bhaji to go to.
+    h.tap(T1Point::Lemon);
+    EXPECT_NE(station(Truck_1::LemonSource)->getChildByTag(504), nullptr);
     h.advance(0.4f);
     EXPECT_EQ(controller->offers.size(), offers);
     EXPECT_EQ(h.playCount("Dustbin.mp3"), 1);
