@@ -4,6 +4,7 @@
 //   busy          the region holds at least 8 clearly different colours (drawn, not flat)
 //   R:G:B:TOL     the region's average colour is within TOL of R:G:B on every channel
 //   notR:G:B:TOL  the average colour is NOT within TOL of R:G:B
+//   has:R:G:B:TOL:N  at least N pixels of the region are within TOL of R:G:B
 // Exits 0 when every check passes, 1 with one line per failure otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -118,7 +119,18 @@ int main(int argc, char** argv) {
             double r = 0, g = 0, b = 0, tol = 0;
             char got[96];
             std::snprintf(got, sizeof got, "average %.0f:%.0f:%.0f", avg.r, avg.g, avg.b);
-            if (check == "busy") {
+            int want = 0;
+            if (std::sscanf(check.c_str(), "has:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol, &want) == 5) {
+                int n = 0;
+                for (int yy = y; yy < y + h; ++yy)
+                    for (int xx = x; xx < x + w; ++xx) {
+                        Uint32 c = pic.at(xx, yy);
+                        n += near({double(c >> 16 & 255), double(c >> 8 & 255), double(c & 255)}, r,
+                                  g, b, tol);
+                    }
+                if (n < want)
+                    fail("region " + v + ": only " + std::to_string(n) + " such pixels");
+            } else if (check == "busy") {
                 size_t n = colours(pic, x, y, w, h);
                 if (n < 8) fail("region " + v + " is flat (" + std::to_string(n) + " colours)");
             } else if (std::sscanf(check.c_str(), "%lf:%lf:%lf:%lf", &r, &g, &b, &tol) == 4) {
