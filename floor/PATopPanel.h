@@ -68,14 +68,11 @@ public:
 
     // ---- What the screen shows, for tests and the bot ----------------------------------------
     CustOrderPopup* getOrderPopup(int place) const { return bubbles_[static_cast<size_t>(place)]; }
-    CustomerLayer* getCustomerLayer() const { return customers_; }
     stove::Label* getGoalLabel() const { return goalLabel_; }
     stove::Label* getSecondLabel() const { return secondLabel_; }
     stove::Sprite* getSpecialTargetIcon() const { return specialIcon_; }
     stove::ProgressTimer* getComboStepTimer() const { return comboSteps_; }
-    const std::vector<int>& getPlaceOrder() const { return placeOrder_; }
     int getGoalProgress() const { return goalProgress_; }
-    int getGoalTarget() const { return goalTarget_; }
     int getComboCount() const { return comboCount_; }
     int getMaxCombo() const { return maxCombo_; }
     int getTotalCoins() const { return totalCoins_; }
