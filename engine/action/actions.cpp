@@ -48,11 +48,12 @@ std::unique_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions)
 }
 
 Sequence::Sequence(std::vector<FiniteActionPtr> actions)
-    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {
+    : ActionInterval(sumDurations(actions)) {
+    steps_.reserve(actions.size());
     double end = 0.0;
-    for (const auto& a : actions_) {
+    for (auto& a : actions) {
         double length = a->getDuration();
-        steps_.push_back({end, end + length, length > 0.0 ? 1.0 / length : 0.0});
+        steps_.push_back({std::move(a), end, end + length, length > 0.0 ? 1.0 / length : 0.0});
         end += length;
     }
 }
@@ -66,13 +67,14 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * duration_;
-    while (current_ < actions_.size() && !stopped_) {
-        FiniteTimeAction* a = actions_[current_].get();
+    const size_t count = steps_.size();
+    while (current_ < count && !stopped_) {
+        const Step& step = steps_[current_];
+        FiniteTimeAction* a = step.action.get();
         if (!currentStarted_) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const Step& step = steps_[current_];
         if (t >= 1.0f || now + kEndSlack >= step.end) {
             a->update(1.0f);
             // The step may have removed the node (and so stopped this sequence).
@@ -90,12 +92,15 @@ void Sequence::update(float t) {
 void Sequence::stop() {
     if (stopped_) return;
     stopped_ = true;
-    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    if (currentStarted_ && current_ < steps_.size()) steps_[current_].action->stop();
     currentStarted_ = false;
 }
 
 std::unique_ptr<FiniteTimeAction> Sequence::cloneFinite() const {
-    return std::unique_ptr<Sequence>(new Sequence(cloneAll(actions_)));
+    std::vector<FiniteActionPtr> copies;
+    copies.reserve(steps_.size());
+    for (const Step& step : steps_) copies.push_back(step.action->cloneFinite());
+    return std::unique_ptr<Sequence>(new Sequence(std::move(copies)));
 }
 
 // ---- Spawn -----------------------------------------------------------------------------------

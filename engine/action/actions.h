@@ -40,12 +40,13 @@ public:
 
 private:
     explicit Sequence(std::vector<FiniteActionPtr> actions);
+    // Each action with its place in time, in one array so a frame reads one block.
     struct Step {
+        FiniteActionPtr action;
         double begin;  // seconds into the sequence
         double end;
         double inverseLength;  // 0 for a step that takes no time
     };
-    std::vector<FiniteActionPtr> actions_;
     std::vector<Step> steps_;
     size_t current_ = 0;
     bool currentStarted_ = false;

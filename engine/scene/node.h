@@ -230,9 +230,6 @@ public:
     // Engine bookkeeping (release pool, draw order); not for game code.
     // How many live nodes have a non-zero global z-order (drawing sorts only when some do).
     static int liftedCount();
-    int32_t poolSlot_ = -1;
-    uint32_t drawOrder_ = 0;
-    int32_t runningActions_ = 0;
 
     // Engine: enters / leaves the running scene with the whole subtree (owned non-child nodes such
     // as a clipping stencil are entered by their owner).
@@ -251,34 +248,41 @@ private:
     const AffineTransform& computeTransform() const;
     void markTransformDirty() { transformDirty_ = true; }
 
+    // What every action step and every draw reads comes first, so a frame touches as few cache
+    // lines of each node as it can: tree links, flags, geometry and the cached transform.
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
+    bool running_ = false;
+    bool paused_ = false;
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
     mutable bool childrenDirty_ = false;
-    uint64_t arrival_ = 0;
-
+    bool ignoreAnchor_ = false;
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    ClipMode clipMode_ = ClipMode::None;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
     Size size_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    bool ignoreAnchor_ = false;
-    mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
-
-    bool visible_ = true;
-    uint8_t opacity_ = 255;
-    bool cascadeOpacity_ = false;
-    Color3B color_;
-    bool cascadeColor_ = false;
     int localZ_ = 0;
     float globalZ_ = 0.0f;
+
+    // Rarely read.
+    uint64_t arrival_ = 0;
     int tag_ = kInvalidTag;
+    int retainCount_ = 0;
     std::string name_;
 
-    ClipMode clipMode_ = ClipMode::None;
-    bool running_ = false;
-    bool paused_ = false;
-    int retainCount_ = 0;
+public:
+    // Engine bookkeeping (release pool, draw order, action count); not for game code.
+    int32_t poolSlot_ = -1;
+    uint32_t drawOrder_ = 0;
+    int32_t runningActions_ = 0;
 };
 
 // Creates a node of any class with `new T(args...)`; the node follows the rules above.
