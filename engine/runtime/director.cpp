@@ -167,6 +167,35 @@ void Director::walk(Node* node, const AffineTransform& parentWorld, Color4B pare
     if (clip == Node::ClipMode::Stencil) sink(node, world, color, z, kClipEnd);
 }
 
+void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                        bool cascadeColor, bool cascadeOpacity) {
+    if (!node->visible_) return;
+    if (node->clipMode_ != Node::ClipMode::None) [[unlikely]] {
+        auto draw = [this](Node* n, const AffineTransform& w, Color4B c, float, uint8_t kind) {
+            emit(n, w, c, kind);
+        };
+        walk(node, parentWorld, parentColor, cascadeColor, cascadeOpacity, false, 0.0f, false,
+             draw);
+        return;
+    }
+    DrawContext ctx{drawList_, parentWorld * node->getNodeToParentTransform(),
+                    mix(Color4B(node->color_, node->opacity_), parentColor, cascadeColor,
+                        cascadeOpacity)};
+    const std::vector<Node*>& children = node->getChildren();
+    if (children.empty()) {
+        node->draw(ctx);
+        return;
+    }
+    const AffineTransform world = ctx.world;
+    const Color4B color = ctx.color;
+    const bool cc = node->cascadeColor_, co = node->cascadeOpacity_;
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
+        drawTree(children[i], world, color, cc, co);
+    node->draw(ctx);
+    for (; i < children.size(); ++i) drawTree(children[i], world, color, cc, co);
+}
+
 void Director::emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind) {
     switch (kind) {
         case kDraw: {
@@ -236,10 +265,7 @@ void Director::drawFrame() {
     }
     if (shown && Node::liftedCount() == 0) {
         // Tree order is drawing order: draw while walking.
-        auto draw = [this](Node* n, const AffineTransform& w, Color4B c, float, uint8_t kind) {
-            emit(n, w, c, kind);
-        };
-        walk(shown, AffineTransform(), Color4B(), false, false, false, 0.0f, false, draw);
+        drawTree(shown, AffineTransform(), Color4B(), false, false);
     } else if (shown) {
         items_.clear();
         seq_ = 0;

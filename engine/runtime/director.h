@@ -112,6 +112,9 @@ private:
               bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
               bool includeHidden, Sink& sink);
     void emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind);
+    // The common frame (no lifted nodes): draws while walking, clipping subtrees through walk.
+    void drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                  bool cascadeColor, bool cascadeOpacity);
     void drainPool();
     void updateViewport();
 
