@@ -120,3 +120,46 @@ TEST_F(EngineTest, PausedClockFreezesTimeButDrawsAndDeliversInput) {
     h.step();
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(EngineTest, TreeWalkDrawsWhatTheSortedDrawDoes) {
+    // Nested, moved, scaled, cascading and hidden nodes: the frame drawn straight from the tree
+    // must match the one drawn through the global-z sort (forced by a lifted empty node).
+    auto* parent = Sprite::create("box100x50.png");
+    parent->setPosition(300, 200);
+    parent->setScale(2.0f);
+    parent->setOpacity(128);
+    parent->setCascadeOpacityEnabled(true);
+    scene->addChild(parent);
+    auto* under = Sprite::create("box40.png");
+    under->setPosition(10, 5);
+    parent->addChild(under, -1);
+    auto* over = Sprite::create("box60.png");
+    over->setRotation(30);
+    parent->addChild(over, 1);
+    auto* hidden = Sprite::create("box40.png");
+    hidden->setVisible(false);
+    hidden->addChild(Sprite::create("box60.png"));
+    parent->addChild(hidden, 2);
+    h.step();
+    const std::vector<Vertex> tree = director().getDrawList().vertices;
+    ASSERT_EQ(tree.size(), 12u);
+    // The negative-z child comes first, half transparent through the cascade, at its place in
+    // the parent's scaled space.
+    EXPECT_EQ(tree[0].color.a, 128);
+    Vec2 underCorner = parent->getNodeToParentTransform().apply(
+        under->getNodeToParentTransform().apply(Vec2(0, 0)));
+    EXPECT_NEAR(tree[0].position.x, underCorner.x, 1e-3f);
+    EXPECT_NEAR(tree[0].position.y, underCorner.y, 1e-3f);
+
+    Node* lifted = Node::create();
+    lifted->setGlobalZOrder(5);
+    scene->addChild(lifted);
+    h.step();
+    const std::vector<Vertex>& sorted = director().getDrawList().vertices;
+    ASSERT_EQ(sorted.size(), tree.size());
+    for (size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_NEAR(sorted[i].position.x, tree[i].position.x, 1e-4f) << i;
+        EXPECT_NEAR(sorted[i].position.y, tree[i].position.y, 1e-4f) << i;
+        EXPECT_EQ(sorted[i].color, tree[i].color) << i;
+    }
+}
