@@ -24,7 +24,8 @@ float bounceOut(float t) {
 }
 }  // namespace
 
-float easeValue(EaseCurve curve, float t, float rate) {
+// Inlined into the ease action's step; easeValue is the same curve for everyone else.
+[[gnu::always_inline]] static inline float curveAt(EaseCurve curve, float t, float rate) {
     switch (curve) {
         case EaseCurve::Linear:
             return t;
@@ -73,6 +74,10 @@ float easeValue(EaseCurve curve, float t, float rate) {
     return t;
 }
 
+float easeValue(EaseCurve curve, float t, float rate) {
+    return curveAt(curve, t, rate);
+}
+
 std::unique_ptr<Ease> Ease::create(EaseCurve curve, std::unique_ptr<ActionInterval> inner,
                                    float rate) {
     if (!inner) return nullptr;
@@ -89,7 +94,7 @@ void Ease::startWithTarget(Node* target) {
 
 void Ease::update(float t) {
     // The ends are exact whatever the curve, so the eased action lands where it should.
-    float e = t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : easeValue(curve_, t, rate_);
+    float e = t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : curveAt(curve_, t, rate_);
     inner_->update(e);
 }
 

@@ -1,8 +1,10 @@
 #include "runtime/action_manager.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "action/action.h"
+#include "action/actions.h"
 #include "runtime/director.h"
 #include "scene/node.h"
 
@@ -21,6 +23,7 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     e.target = target;
     e.action = std::move(action);
     e.addedInTick = director().isTicking();
+    e.endless = typeid(*a) == typeid(RepeatForever);
     e.frame = director().getFrameCount();
     entries_.push_back(std::move(e));
     ++target->runningActions_;
@@ -80,11 +83,16 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.dead || !runnable(e.target)) continue;
-        float step = (e.addedInTick && e.frame == frame) ? 0.0f : dt;
-        e.addedInTick = false;
+        float step = dt;
+        if (e.addedInTick) [[unlikely]] {
+            if (e.frame == frame) step = 0.0f;
+            e.addedInTick = false;
+        }
         Action* a = e.action.get();
+        const bool endless = e.endless;
         a->step(step);
         // The step may have added entries (moving the vector) or stopped this one.
+        if (endless) continue;
         Entry& after = entries_[i];
         if (!after.dead && a->isDone()) kill(after);
     }

@@ -34,6 +34,8 @@ private:
         bool dead = false;
         // Added during a tick: its first step in that tick gets no time.
         bool addedInTick = false;
+        // A repeat-forever is never done by itself, so its step needs no isDone() call after.
+        bool endless = false;
         uint64_t frame = 0;
     };
     void kill(Entry& e);
