@@ -81,6 +81,11 @@ void ActionManager::update(float dt) {
     // Actions started by the actions stepped here are stepped in the same frame (with no time),
     // so chains of instant steps finish at once.
     for (size_t i = 0; i < entries_.size(); ++i) {
+        // The actions and their nodes are spread over the heap: ask for one a few ahead.
+        if (i + 4 < entries_.size()) {
+            __builtin_prefetch(entries_[i + 4].target);
+            __builtin_prefetch(entries_[i + 4].action.get());
+        }
         Entry& e = entries_[i];
         if (e.dead || !runnable(e.target)) continue;
         float step = dt;

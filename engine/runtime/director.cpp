@@ -12,6 +12,15 @@ namespace stove {
 namespace {
 enum ItemKind : uint8_t { kDraw, kClipBegin, kClipContent, kClipEnd, kScissorBegin, kScissorEnd };
 
+// The node's first cache lines (flags, geometry, transform) and the line after them, where a
+// drawable keeps what it draws with.
+inline void prefetchNode(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 192);
+}
+
 inline Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeOpacity) {
     if (cascadeColor) [[unlikely]] {
         own.r = static_cast<uint8_t>(own.r * parent.r / 255);
@@ -193,7 +202,11 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
     for (; i < children.size() && children[i]->localZ_ < 0; ++i)
         drawTree(children[i], world, color, cc, co);
     node->draw(ctx);
-    for (; i < children.size(); ++i) drawTree(children[i], world, color, cc, co);
+    for (; i < children.size(); ++i) {
+        // Big flat layers: fetch a sibling a few ahead while this one draws.
+        if (i + 4 < children.size()) prefetchNode(children[i + 4]);
+        drawTree(children[i], world, color, cc, co);
+    }
 }
 
 void Director::emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind) {
