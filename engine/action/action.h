@@ -5,6 +5,7 @@
 // and time carries exactly from one step to the next.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace stove {
@@ -16,6 +17,10 @@ public:
     static constexpr int kInvalidTag = -1;
 
     virtual ~Action() = default;
+    // Actions live in pools of same-size slots, so the ones a frame steps lie close together in
+    // memory instead of spread among the nodes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     // A fresh copy, not started (to run the same action on another node).
     virtual std::unique_ptr<Action> clone() const = 0;
 

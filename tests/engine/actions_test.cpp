@@ -260,3 +260,35 @@ TEST_F(EngineTest, RemoveSelfShowAndProgressActions) {
     h.advance(0.2f);
     EXPECT_EQ(s->getContentSize(), Size(100, 50));
 }
+
+TEST_F(EngineTest, ActionsFreedAndMadeAgainInWavesKeepTheirOwnState) {
+    // Actions of different sizes finish, are freed and are replaced while others still run, so
+    // freed memory is handed out again next to live actions: each must still land on its target.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        nodes.push_back(n);
+    }
+    for (int wave = 0; wave < 3; ++wave) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const float x = static_cast<float>(wave * 1000 + static_cast<int>(i));
+            Node* n = nodes[i];
+            if (i % 3 == 0) {
+                n->runAction(MoveTo::create(0.1f * static_cast<float>(i % 4 + 1), {x, 1}));
+            } else if (i % 3 == 1) {
+                n->runAction(Sequence::create(DelayTime::create(0.05f), Place::create({x, 2}),
+                                              ScaleTo::create(0.1f, 2.0f)));
+            } else {
+                n->runAction(EaseBackOut::create(JumpTo::create(0.2f, {x, 3}, 10.0f, 1)));
+            }
+        }
+        h.advance(0.5f);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const float x = static_cast<float>(wave * 1000 + static_cast<int>(i));
+            EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0) << wave << " " << i;
+            EXPECT_NEAR(nodes[i]->getPositionX(), x, 1e-3f) << wave << " " << i;
+            EXPECT_NEAR(nodes[i]->getPositionY(), static_cast<float>(i % 3 + 1), 1e-3f);
+        }
+    }
+}
