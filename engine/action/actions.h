@@ -40,14 +40,25 @@ public:
 
 private:
     explicit Sequence(std::vector<FiniteActionPtr> actions);
-    // Each action with its place in time, in one array so a frame reads one block.
+    // Each action with its place in time, in one array so a frame reads one block; the array
+    // lives in the action pools too, next to the sequence.
     struct Step {
         FiniteActionPtr action;
         double begin;  // seconds into the sequence
         double end;
         double inverseLength;  // 0 for a step that takes no time
     };
-    std::vector<Step> steps_;
+    template <class T>
+    struct PoolAllocator {
+        using value_type = T;
+        PoolAllocator() = default;
+        template <class U>
+        PoolAllocator(const PoolAllocator<U>&) {}
+        T* allocate(size_t n) { return static_cast<T*>(Action::operator new(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) { Action::operator delete(p, n * sizeof(T)); }
+        bool operator==(const PoolAllocator&) const { return true; }
+    };
+    std::vector<Step, PoolAllocator<Step>> steps_;
     size_t current_ = 0;
     bool currentStarted_ = false;
     bool stopped_ = false;
