@@ -69,8 +69,10 @@ EFFECTS = {
     "confetti": dict(maxParticles=180, duration=1.2, particleLifespan=2.6, particleLifespanVariance=0.6, speed=720, speedVariance=180,
                      angle=90, angleVariance=28, gravityy=-520, startParticleSize=16, startParticleSizeVariance=6,
                      finishParticleSize=14, rotationEnd=720, rotationEndVariance=360,
-                     startColorVarianceRed=0.5, startColorVarianceGreen=0.5, startColorVarianceBlue=0.5,
-                     **rgba("startColor", 0.5, 0.5, 0.5, 1), **rgba("finishColor", 0.5, 0.5, 0.5, 0.6)),
+                     # Finish colours vary as much as the start ones: a grey finish turned the confetti grey.
+                     startColorVarianceRed=0.35, startColorVarianceGreen=0.35, startColorVarianceBlue=0.35,
+                     finishColorVarianceRed=0.35, finishColorVarianceGreen=0.35, finishColorVarianceBlue=0.35,
+                     **rgba("startColor", 0.65, 0.65, 0.65, 1), **rgba("finishColor", 0.65, 0.65, 0.65, 0.6)),
     # A wallet reward landing: white sparkles spreading out.
     "sparkle": dict(maxParticles=44, duration=0.45, particleLifespan=0.7, speed=140, speedVariance=50, angle=0, angleVariance=180,
                     startParticleSize=22, finishParticleSize=4, rotationEnd=240, blendFuncDestination=ADDITIVE[1],
