@@ -14,13 +14,6 @@
 
 using namespace stove;
 
-namespace {
-
-constexpr Color4B kTitleColor(255, 236, 211, 255);
-constexpr Color4B kTitleOutline(153, 36, 14, 255);
-
-}  // namespace
-
 Sprite* placedSprite(Node* parent, const std::string& image, Vec2 at) {
     Sprite* s = Sprite::create(image);
     if (!s) s = Sprite::createEmpty();
@@ -37,10 +30,7 @@ Label* LevelResultPopup::text(Node* parent, const std::string& s, Vec2 at, float
 void LevelResultPopup::buildCommon(const std::string& title) {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
     plate_ = placedSprite(container_, "CommonPopup_Title.png", Vec2(578, 542));
-    Size ps = plate_->getContentSize();
-    Label* t = text(plate_, title, Vec2(ps.width / 2, ps.height / 2 + 13), 50, Size(225, 50),
-                    kTitleColor);
-    t->enableOutline(kTitleOutline, 3);
+    createPopupTitle(plate_, title, 50, 13);
     char buf[32];
     std::snprintf(buf, sizeof buf, "Level %d", RunningLevel);
     levelLabel_ = text(container_, buf, Vec2(579, 490), 35, Size(182, 35), Color4B(156, 77, 46, 255));

@@ -21,10 +21,7 @@ PauseScreen::PauseScreen() : PopupLayer(Options{.form = Form::B}) {}
 void PauseScreen::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
     plate_ = placedSprite(container_, "CommonPopup_Title.png", Vec2(578, 542));
-    Size ps = plate_->getContentSize();
-    Label* title = createLabel(plate_, "Pause", "ARLRDBD.TTF", Vec2(ps.width / 2, ps.height / 2),
-                               52, Size(225, 52), Color4B(255, 236, 211, 255), 1);
-    title->enableOutline(Color4B(153, 36, 14, 255), 3);
+    createPopupTitle(plate_, "Pause", 52, 0);
     circle_ = placedSprite(container_, "LSP_Circle.png", Vec2(578, 384));
     continue_ = placedSprite(container_, "PS_Continue.png", Vec2(639, 144));
     exit_ = placedSprite(container_, "PS_Exit.png", Vec2(474, 144));

@@ -58,11 +58,7 @@ TargetScreen::TargetScreen() {
     if (Sprite* plate = Sprite::create("CommonPopup_Title.png")) {
         plate->setPosition(bs.width / 2, 281);
         board_->addChild(plate);
-        Size ps = plate->getContentSize();
-        Label* title = createLabel(plate, "Target", "ARLRDBD.TTF",
-                                   Vec2(ps.width / 2, ps.height / 2 + 13), 50, Size(225, 50),
-                                   Color4B(255, 236, 211, 255), 1);
-        title->enableOutline(Color4B(153, 36, 14, 255), 3);
+        createPopupTitle(plate, "Target", 50, 13);
     }
     addGoalRows();
 

@@ -158,6 +158,14 @@ Label* createLabel(Node* parent, const std::string& text, const std::string& fon
     return label;
 }
 
+Label* createPopupTitle(Node* plate, const std::string& text, float fontSize, float lift) {
+    Size ps = plate->getContentSize();
+    Label* title = createLabel(plate, text, "ARLRDBD.TTF", Vec2(ps.width / 2, ps.height / 2 + lift),
+                               fontSize, Size(225, fontSize), Color4B(255, 236, 211, 255), 1);
+    title->enableOutline(Color4B(153, 36, 14, 255), 3);
+    return title;
+}
+
 Label* createLabelSystem(Node* parent, const std::string& text, const std::string& font, float x,
                          float y, float fontSize, Color3B color, int tag) {
     Label* label = Label::createWithSystemFont(text, font, fontSize);

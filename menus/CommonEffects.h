@@ -23,6 +23,10 @@ stove::Label* createLabelSystem(stove::Node* parent, const std::string& text,
                                 const std::string& font, float x, float y, float fontSize,
                                 stove::Color3B color, int tag);
 
+// The cream, outlined title word of a popup, centred on its title plate and raised by `lift`.
+stove::Label* createPopupTitle(stove::Node* plate, const std::string& text, float fontSize,
+                               float lift);
+
 // Squash and stretch of a tapped button (0.3 s); does nothing while the node is animating.
 void TapEffect(stove::Node* node);
 // Pops a popup element in from nothing after `delay` seconds, with a small wobble.
