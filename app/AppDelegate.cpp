@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "app/ScreenFit.h"
 #include "app/TitleScene.h"
 #include "content/ItemLevels.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CommonClass.h"
+#include "bridge/CommonClass.h"
 #include "core/log.h"
 #include "runtime/director.h"
 #include "services/platform.h"

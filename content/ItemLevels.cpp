@@ -1,6 +1,6 @@
 #include "content/ItemLevels.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/TruckCatalogue.h"
 #include "core/random.h"
 #include "state/SavedState.h"

@@ -1,6 +1,6 @@
 #include "content/LevelSetup.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/TruckCatalogue.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 // Level setup: before a level is played, decides how many customers come, what each one orders,
 // the level's goals with their targets, and the arrival timing. Results go to the process-wide
-// variables (app/Globals.h) that the level controller, customers, kitchen and popups read.
+// variables (state/Globals.h) that the level controller, customers, kitchen and popups read.
 // Leans on the catalogue (dishes, cooking times), item levels (what is open, coin values) and the
 // shared random engine; every draw is a closed-range uniform integer, in a fixed order.
 #pragma once

@@ -1,6 +1,6 @@
 #include "content/TruckCatalogue.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "core/random.h"
 

@@ -3,14 +3,14 @@
 #include <cstdio>
 
 #include "action/actions.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "floor/FloorTags.h"
 #include "floor/PATopPanel.h"
 #include "floor/PauseScreen.h"
 #include "floor/TargetScreen.h"
 #include "kitchen/TruckKitchen.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
 #include "state/Boosters.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Label;

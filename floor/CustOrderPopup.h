@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class ProgressTimer;

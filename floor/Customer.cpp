@@ -5,7 +5,7 @@
 #include "action/actions.h"
 #include "core/random.h"
 #include "floor/FloorTags.h"
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 
 using namespace stove;
 

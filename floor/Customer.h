@@ -4,7 +4,7 @@
 // Leans on the engine's actions and timers and on the shared layer plumbing of menus/.
 #pragma once
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 class ZimoSprite;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "action/actions.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "core/random.h"
 #include "floor/Customer.h"
 

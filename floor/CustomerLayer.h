@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 class Customer;
 

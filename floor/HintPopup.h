@@ -5,7 +5,7 @@
 // Leans on the engine's clipping node, progress timer and actions, and the layer plumbing of menus/.
 #pragma once
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class ClippingNode;

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "action/actions.h"
-#include "app/CommonClass.h"
-#include "app/Globals.h"
-#include "app/LevelAnalytics.h"
+#include "bridge/CommonClass.h"
+#include "state/Globals.h"
+#include "floor/LevelAnalytics.h"
 #include "content/LevelSetup.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"

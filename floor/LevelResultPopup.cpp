@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "action/actions.h"
-#include "app/CommonClass.h"
-#include "app/Globals.h"
+#include "bridge/CommonClass.h"
+#include "state/Globals.h"
 #include "app/TitleScene.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "runtime/director.h"
 #include "scene/label.h"
 #include "scene/sprite.h"

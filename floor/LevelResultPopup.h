@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "menus/PopupLayer.h"
+#include "screenkit/PopupLayer.h"
 
 namespace stove {
 class Label;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kitchen/PlayareaController.h"
-#include "menus/ScreenLayer.h"
+#include "playarea/PlayareaController.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Label;

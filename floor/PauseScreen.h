@@ -4,7 +4,7 @@
 // offered yet.)
 #pragma once
 
-#include "menus/PopupLayer.h"
+#include "screenkit/PopupLayer.h"
 
 namespace stove {
 class Sprite;

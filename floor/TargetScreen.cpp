@@ -6,12 +6,12 @@
 
 #include "action/actions.h"
 #include "action/ease.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/LevelSetup.h"
 #include "floor/BoosterTopPanel.h"
 #include "floor/FloorTags.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
 

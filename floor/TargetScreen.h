@@ -4,7 +4,7 @@
 // swallows every touch while it is up.
 #pragma once
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Sprite;

@@ -1,6 +1,6 @@
 #include "kitchen/StandInPlayareaController.h"
 
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 
 StandInPlayareaController* StandInPlayareaController::create() {
     auto* controller = new StandInPlayareaController();

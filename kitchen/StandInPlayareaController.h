@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "kitchen/PlayareaController.h"
+#include "playarea/PlayareaController.h"
 #include "scene/node.h"
 
 class StandInPlayareaController : public stove::Node, public PlayareaController {

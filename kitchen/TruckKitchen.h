@@ -17,9 +17,9 @@
 #include <map>
 #include <vector>
 
-#include "kitchen/PlayareaController.h"
-#include "kitchen/ZimoSprite.h"
-#include "menus/ScreenLayer.h"
+#include "playarea/PlayareaController.h"
+#include "screenkit/ZimoSprite.h"
+#include "screenkit/ScreenLayer.h"
 #include "scene/scene.h"
 
 namespace stove {

@@ -1,9 +1,9 @@
 #include "kitchen/Truck_1.h"
 
 #include "action/actions.h"
-#include "app/Globals.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "state/Globals.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 
 using namespace stove;
 

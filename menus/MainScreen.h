@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Scene;

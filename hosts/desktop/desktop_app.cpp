@@ -10,8 +10,8 @@
 
 #include "ad_overlay.h"
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
-#include "app/Host.h"
+#include "state/Globals.h"
+#include "bridge/Host.h"
 #include "app/NativeBridge.h"
 #include "app/ScreenFit.h"
 #include "core/log.h"

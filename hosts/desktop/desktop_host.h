@@ -1,4 +1,4 @@
-// The desktop's Host (app/Host.h) and Platform: ads go to the simulated ads, analytics events
+// The desktop's Host (bridge/Host.h) and Platform: ads go to the simulated ads, analytics events
 // are appended one a line to a local log file, vibration and the exit dialog are logged or asked
 // in a window, message boxes become a notice drawn over the game (a modal box would stop the
 // game's clock thread-wide), and web addresses open in the desktop's browser.
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Host.h"
+#include "bridge/Host.h"
 #include "services/platform.h"
 
 namespace desktop {

@@ -1,6 +1,6 @@
 #include "level_jump.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "kitchen/Truck_1.h"

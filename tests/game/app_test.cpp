@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/CommonClass.h"
-#include "app/Globals.h"
+#include "bridge/CommonClass.h"
+#include "state/Globals.h"
 #include "app/NativeBridge.h"
 #include "app/ScreenFit.h"
 #include "harness/harness.h"

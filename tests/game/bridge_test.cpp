@@ -1,8 +1,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommonClass.h"
-#include "app/LevelAnalytics.h"
+#include "bridge/CommonClass.h"
+#include "floor/LevelAnalytics.h"
 #include "app/NativeBridge.h"
 #include "state/Boosters.h"
 #include "state/SavedState.h"

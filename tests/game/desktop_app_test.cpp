@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CommonClass.h"
-#include "app/Globals.h"
-#include "app/Host.h"
+#include "bridge/CommonClass.h"
+#include "state/Globals.h"
+#include "bridge/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
 #include "floor/HintPopup.h"

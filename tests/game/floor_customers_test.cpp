@@ -2,12 +2,12 @@
 // and the face that follows the mood at each blink.
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "floor/Customer.h"
 #include "floor/CustomerLayer.h"
 #include "floor/FloorTags.h"
 #include "harness/harness.h"
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 #include "scene/scene.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "floor/CustOrderPopup.h"
@@ -16,7 +16,7 @@
 #include "harness/harness.h"
 #include "harness/recording_host.h"
 #include "kitchen/Truck_1.h"
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 #include "scene/scene.h"
 #include "state/Boosters.h"
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "harness/harness.h"
 #include "kitchen/StandInPlayareaController.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 
 TEST(ZimoSprite, StartsEmptyAndResetKeepsItsPlace) {
     harness::Harness h;

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "action/actions.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "harness/harness.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/sprite.h"

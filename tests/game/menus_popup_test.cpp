@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "action/actions.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "harness/harness.h"
-#include "menus/PopupLayer.h"
+#include "screenkit/PopupLayer.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/sprite.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "harness/harness.h"
 #include "kitchen/Truck_1.h"
 #include "menus/MainScreen.h"

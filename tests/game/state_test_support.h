@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/Host.h"
+#include "state/Globals.h"
+#include "bridge/Host.h"
 #include "harness/recording_host.h"
 #include "services/key_value_store.h"
 #include "services/platform.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "backend/font_backend.h"
 #include "backend/texture.h"
 #include "core/log.h"

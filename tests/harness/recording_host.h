@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Host.h"
+#include "bridge/Host.h"
 
 class RecordingHost : public Host {
 public:

@@ -19,7 +19,7 @@
 #include <random>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "kitchen/Truck_1.h"

@@ -2,7 +2,7 @@
 // with every dish of the truck open, the store in memory and the debug log discarded.
 #include <benchmark/benchmark.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "core/log.h"

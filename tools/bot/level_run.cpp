@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "bot/bot.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"

@@ -3,14 +3,14 @@
 #include <map>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "content/TruckCatalogue.h"
 #include "floor/CustOrderPopup.h"
 #include "floor/FloorTags.h"
 #include "floor/HintPopup.h"
 #include "floor/PATopPanel.h"
 #include "kitchen/Truck_1.h"
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 

@@ -1,5 +1,5 @@
 // The game's side of the host bridge: what screens ask of the host (ads, rewarded videos,
-// analytics, vibration, the exit dialog), all forwarded to the installed Host (app/Host.h).
+// analytics, vibration, the exit dialog), all forwarded to the installed Host (bridge/Host.h).
 //
 // Rewarded videos: VideoAd(flag) remembers which screen asked (the store key "VideoAds") and
 // plays a video; when the host reports it finished, VideoDone() (app/NativeBridge.h) sets that

@@ -1,13 +1,13 @@
-#include "menus/CommonEffects.h"
+#include "screenkit/CommonEffects.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "action/actions.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "core/random.h"
-#include "menus/Sound.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/sprite.h"

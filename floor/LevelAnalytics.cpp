@@ -1,9 +1,9 @@
-#include "app/LevelAnalytics.h"
+#include "floor/LevelAnalytics.h"
 
 #include <cstdio>
 
-#include "app/CommonClass.h"
-#include "app/Globals.h"
+#include "bridge/CommonClass.h"
+#include "state/Globals.h"
 #include "content/LevelSetup.h"
 #include "state/Boosters.h"
 #include "state/Wallet.h"

@@ -1,4 +1,4 @@
-#include "kitchen/ZimoSprite.h"
+#include "screenkit/ZimoSprite.h"
 
 ZimoSprite* ZimoSprite::create(const std::string& file) {
     if (file.empty()) return nullptr;

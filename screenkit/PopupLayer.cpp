@@ -1,8 +1,8 @@
-#include "menus/PopupLayer.h"
+#include "screenkit/PopupLayer.h"
 
 #include "action/actions.h"
-#include "menus/CommonEffects.h"
-#include "menus/Sound.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/sprite.h"
 

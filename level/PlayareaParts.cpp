@@ -1,4 +1,4 @@
-#include "kitchen/PlayareaController.h"
+#include "playarea/PlayareaController.h"
 
 #include <utility>
 

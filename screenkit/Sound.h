@@ -1,6 +1,6 @@
 // Sound functions of the game: every effect plays once at EffectVolume unless a loop is asked
 // for. The volumes and the music handle are the process-wide EffectVolume, MusicVolume and MusicID
-// (app/Globals.h). Leans on the engine's audio service.
+// (state/Globals.h). Leans on the engine's audio service.
 #pragma once
 
 #include <string>

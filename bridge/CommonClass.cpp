@@ -1,6 +1,6 @@
-#include "app/CommonClass.h"
+#include "bridge/CommonClass.h"
 
-#include "app/Host.h"
+#include "bridge/Host.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "state/SavedState.h"

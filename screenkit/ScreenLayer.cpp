@@ -1,4 +1,4 @@
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 #include "core/log.h"
 #include "runtime/event_dispatcher.h"

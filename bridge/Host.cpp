@@ -1,4 +1,4 @@
-#include "app/Host.h"
+#include "bridge/Host.h"
 
 namespace {
 std::unique_ptr<Host>& hostSlot() {

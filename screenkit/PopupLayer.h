@@ -20,7 +20,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "menus/ScreenLayer.h"
+#include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Scene;

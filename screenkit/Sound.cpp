@@ -1,8 +1,8 @@
-#include "menus/Sound.h"
+#include "screenkit/Sound.h"
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "services/audio.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "state/Globals.h"
 
 int RunningTruck = 1;
 int RunningLevel = 1;
