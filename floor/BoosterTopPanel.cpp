@@ -17,9 +17,11 @@
 
 using namespace stove;
 
-BoosterTopPanel* BoosterTopPanel::create() { return stove::create<BoosterTopPanel>(); }
+BoosterTopPanel* BoosterTopPanel::create(PATopPanel& controller) {
+    return stove::create<BoosterTopPanel>(controller);
+}
 
-BoosterTopPanel::BoosterTopPanel() {
+BoosterTopPanel::BoosterTopPanel(PATopPanel& controller) : controller_(&controller) {
     registerListeners({.keyBack = KeyBack::Enabled, .logCancelled = true});
     container_ = Layer::create();
     addChild(container_);
@@ -59,11 +61,13 @@ BoosterTopPanel::BoosterTopPanel() {
     schedule([this](float) { refreshCounts(); }, 1.0f, "refreshCounts");
 
     scheduleOnce([this](float) {
-        if (Node* kitchen = getParent())
-            controller_ = kitchen->getChildByTag<PATopPanel>(FloorTag::Controller);
-        if (controller_) controller_->PauseAllActivity();
-        addChild(TargetScreen::create(), 1000);
+        controller_->PauseAllActivity();
+        addChild(TargetScreen::create(*this), 1000);
     }, 0.1f, "TargetScreen");
+}
+
+Node* BoosterTopPanel::kitchen() const {
+    return controller_->kitchen();
 }
 
 void BoosterTopPanel::refreshCounts() {
@@ -110,14 +114,14 @@ void BoosterTopPanel::onTouchEnded(const Touch& touch) {
         if (isTouched(pause_)) {
             TapEffect(pause_);
             TapSound();
-            if (getParent()) HideAllNoSpace(getParent());
+            if (Node* kitchen = controller_->kitchen()) HideAllNoSpace(kitchen);
             // A second tap before the popup is up opens nothing more.
             if (!pausePending_ && !getChildByTag(FloorTag::Pause)) {
                 pausePending_ = true;
                 scheduleOnce([this](float) {
                     pausePending_ = false;
                     PauseAll();
-                    if (PauseScreen* p = PauseScreen::create()) addChild(p, 100, FloorTag::Pause);
+                    if (PauseScreen* p = PauseScreen::create(*this)) addChild(p, 100, FloorTag::Pause);
                 }, 0.3f, "OpenPause");
             }
         } else {

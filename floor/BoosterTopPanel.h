@@ -16,8 +16,12 @@ class PATopPanel;
 
 class BoosterTopPanel : public ScreenLayer {
 public:
-    static BoosterTopPanel* create();
-    BoosterTopPanel();
+    // The booster bar of the level that `controller` runs.
+    static BoosterTopPanel* create(PATopPanel& controller);
+    explicit BoosterTopPanel(PATopPanel& controller);
+
+    // The kitchen layer the level is played in.
+    stove::Node* kitchen() const;
 
     void PauseAll();
     void ResumeAll();

@@ -30,11 +30,12 @@ int doubledWithBooster(int amount) {
 
 }  // namespace
 
-CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex) {
-    return stove::create<CustOrderPopup>(placeIndex);
+CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex, PATopPanel& controller) {
+    return stove::create<CustOrderPopup>(placeIndex, controller);
 }
 
-CustOrderPopup::CustOrderPopup(int placeIndex) : placeIndex_(placeIndex) {
+CustOrderPopup::CustOrderPopup(int placeIndex, PATopPanel& controller)
+    : controller_(controller), placeIndex_(placeIndex) {
     registerListeners({});
     container_ = Layer::create();
     addChild(container_);
@@ -74,8 +75,7 @@ Vec2 CustOrderPopup::panelCentre() const {
 }
 
 void CustOrderPopup::reportMood() {
-    if (auto* controller = dynamic_cast<PATopPanel*>(getParent()))
-        controller->ChangeMood(placeIndex_, mood_);
+    controller_.ChangeMood(placeIndex_, mood_);
 }
 
 void CustOrderPopup::placeSlot(ZimoSprite* slot, Vec2 at, float height) {
@@ -213,8 +213,7 @@ void CustOrderPopup::TimeOver() {
     shown_ = false;
     PopupClose();
     unschedule("OrderShow");
-    if (auto* controller = dynamic_cast<PATopPanel*>(getParent()))
-        controller->RemoveCustomer(placeIndex_);
+    controller_.RemoveCustomer(placeIndex_);
     scheduleOnce([this](float) { ResetPopup(); }, 2.0f, "ResetPopup");
 }
 

@@ -15,12 +15,14 @@ namespace stove {
 class ProgressTimer;
 class Sprite;
 }  // namespace stove
+class PATopPanel;
 class ZimoSprite;
 
 class CustOrderPopup : public ScreenLayer {
 public:
-    static CustOrderPopup* createWithScene(int placeIndex);
-    explicit CustOrderPopup(int placeIndex);
+    // The bubble of counter place `placeIndex`, reporting moods and give-ups to `controller`.
+    static CustOrderPopup* createWithScene(int placeIndex, PATopPanel& controller);
+    CustOrderPopup(int placeIndex, PATopPanel& controller);
 
     // A new customer's order; it opens `delay` seconds later, when the customer has arrived.
     void ActivateOrder(std::vector<int> order, float delay);
@@ -66,6 +68,7 @@ protected:
     void onTouchEnded(const stove::Touch& touch) override;
 
 private:
+    PATopPanel& controller_;
     void startDrain();
     void reportMood();
     void placeSlot(ZimoSprite* slot, stove::Vec2 at, float height);

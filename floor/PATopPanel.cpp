@@ -63,9 +63,11 @@ Vec2 centreOf(const Node* n) {
 
 }  // namespace
 
-PATopPanel* PATopPanel::create() { return stove::create<PATopPanel>(); }
+PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
+    return stove::create<PATopPanel>(kitchen);
+}
 
-PATopPanel::PATopPanel() {
+PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     registerListeners({});
 
     topLayer_ = Layer::create();
@@ -176,7 +178,7 @@ void PATopPanel::updateTargetValue(bool bump) {
 
 void PATopPanel::CreateCustomerOrder() {
     for (int p = 0; p < 4; ++p) {
-        CustOrderPopup* b = CustOrderPopup::createWithScene(p);
+        CustOrderPopup* b = CustOrderPopup::createWithScene(p, *this);
         b->setPosition(kBubblePlaces[p]);
         addChild(b, 2);
         bubbles_[static_cast<size_t>(p)] = b;
@@ -635,7 +637,7 @@ void PATopPanel::PauseAllActivity() {
 void PATopPanel::ResumeAllActivity() { resumeLevel(); }
 
 void PATopPanel::StartHint() {
-    if (auto* k = dynamic_cast<PlayareaKitchen*>(kitchen())) k->CheckHint();
+    kitchen_.CheckHint();
 }
 
 void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place, mood); }

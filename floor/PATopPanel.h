@@ -27,8 +27,11 @@ class HintPopup;
 
 class PATopPanel : public ScreenLayer, public PlayareaController {
 public:
-    static PATopPanel* create();
-    PATopPanel();
+    // The controller of the level played in `kitchen`.
+    static PATopPanel* create(PlayareaKitchen& kitchen);
+    explicit PATopPanel(PlayareaKitchen& kitchen);
+    // The kitchen layer the level is played in.
+    stove::Node* kitchen() const { return kitchen_.getKitchenLayer(); }
 
     // ---- The kitchen -------------------------------------------------------------------------
     bool ServeCustomer(ZimoSprite* dish, stove::Node* kitchenLayer) override;
@@ -89,7 +92,7 @@ protected:
     void onTouchEnded(const stove::Touch& touch) override;
 
 private:
-    stove::Node* kitchen() const { return getParent(); }
+    PlayareaKitchen& kitchen_;
     bool resultPopupShown() const;
     int secondGoalType() const;
     int specialTarget() const;

@@ -14,9 +14,9 @@
 
 using namespace stove;
 
-PauseScreen* PauseScreen::create() { return createPopup<PauseScreen>(); }
+PauseScreen* PauseScreen::create(BoosterTopPanel& bar) { return createPopup<PauseScreen>(bar); }
 
-PauseScreen::PauseScreen() : PopupLayer(Options{.form = Form::B}) {}
+PauseScreen::PauseScreen(BoosterTopPanel& bar) : PopupLayer(Options{.form = Form::B}), bar_(bar) {}
 
 void PauseScreen::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
@@ -32,15 +32,12 @@ void PauseScreen::PopupEnter() {
 }
 
 void PauseScreen::onPopupTap() {
-    // The booster bar is this popup's parent and the kitchen layer is the bar's.
-    Node* bar = getParent();
-    Node* kitchen = bar ? bar->getParent() : nullptr;
+    Node* kitchen = bar_.kitchen();
     if (pressed(continue_)) {
         if (kitchen) HideAllNoSpace(kitchen);
         Touch_Method(1.0f);
         runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-                                       if (auto* b = dynamic_cast<BoosterTopPanel*>(getParent()))
-                                           b->ResumeAll();
+                                       bar_.ResumeAll();
                                        removeFromParent();
                                    })));
     } else if (isTouched(exit_)) {

@@ -10,10 +10,13 @@ namespace stove {
 class Sprite;
 }
 
+class BoosterTopPanel;
+
 class PauseScreen : public PopupLayer {
 public:
-    static PauseScreen* create();
-    PauseScreen();
+    // Opened by the booster bar, which resumes the level on Continue.
+    static PauseScreen* create(BoosterTopPanel& bar);
+    explicit PauseScreen(BoosterTopPanel& bar);
 
     void PopupCreate() override;
     void PopupEnter() override;
@@ -25,6 +28,7 @@ protected:
     void onPopupTap() override;
 
 private:
+    BoosterTopPanel& bar_;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* circle_ = nullptr;
     stove::Sprite* continue_ = nullptr;

@@ -35,9 +35,11 @@ std::string goalText(int type, int value) {
 
 }  // namespace
 
-TargetScreen* TargetScreen::create() { return stove::create<TargetScreen>(); }
+TargetScreen* TargetScreen::create(BoosterTopPanel& bar) {
+    return stove::create<TargetScreen>(bar);
+}
 
-TargetScreen::TargetScreen() {
+TargetScreen::TargetScreen(BoosterTopPanel& bar) : bar_(bar) {
     registerListeners({.swallow = true});
     backdrop_ = Sprite::create("TransparentIMG.png");
     if (backdrop_) {
@@ -65,10 +67,8 @@ TargetScreen::TargetScreen() {
     board_->runAction(Sequence::create(
         DelayTime::create(4.0f), CallFunc::create([] { playSound("ObjectEntry.mp3", false); }),
         EaseBackIn::create(MoveBy::create(0.5f, Vec2(0, -900))), CallFunc::create([this] {
-            if (auto* bar = dynamic_cast<BoosterTopPanel*>(getParent())) {
-                bar->ResumeAll();
-                bar->PAHintStart();
-            }
+            bar_.ResumeAll();
+            bar_.PAHintStart();
             removeFromParent();
         })));
 }

@@ -10,14 +10,18 @@ namespace stove {
 class Sprite;
 }
 
+class BoosterTopPanel;
+
 class TargetScreen : public ScreenLayer {
 public:
-    static TargetScreen* create();
-    TargetScreen();
+    // Shown by the booster bar, which resumes the level when the screen leaves.
+    static TargetScreen* create(BoosterTopPanel& bar);
+    explicit TargetScreen(BoosterTopPanel& bar);
 
     stove::Sprite* getBoard() const { return board_; }
 
 private:
+    BoosterTopPanel& bar_;
     void addGoalRows();
 
     stove::Sprite* backdrop_ = nullptr;

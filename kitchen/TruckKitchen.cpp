@@ -89,12 +89,12 @@ TruckKitchen::TruckKitchen(TruckLayout layout) : layout_(std::move(layout)) {}
 
 TruckKitchen::~TruckKitchen() = default;
 
-bool TruckKitchen::init() {
+bool TruckKitchen::init(const PlayareaControllerFactory& makeParts) {
     // The back key does nothing in the play area; the kitchen hears every touch but swallows
     // none, as the level's own layers sit above it.
     registerListeners({false, KeyBack::AfterOneSecond, false});
 
-    PlayareaParts parts = createPlayareaParts();
+    PlayareaParts parts = makeParts ? makeParts(*this) : PlayareaParts{};
     controller_ = parts.controller;
     if (parts.controllerNode != nullptr) addChild(parts.controllerNode, 9, KitchenTag::Controller);
     if (parts.boosterBar != nullptr) addChild(parts.boosterBar, 100);

@@ -49,8 +49,9 @@ class TruckKitchen : public ScreenLayer, public PlayareaKitchen {
 public:
     ~TruckKitchen() override;
 
-    // Construction: listeners, level controller and booster bar, play area, placement.
-    bool init();
+    // Construction: listeners, level controller and booster bar (made by `makeParts`), play area,
+    // placement.
+    bool init(const PlayareaControllerFactory& makeParts);
 
     // Builds the play layer and every station (the truck's families in the truck's order).
     void createplayarea();
@@ -88,6 +89,8 @@ public:
     stove::ProgressTimer* getProgressFill(int identity) const;
     // The touch lists in search order.
     std::vector<std::vector<ZimoSprite*>> getTouchLists() const;
+
+    stove::Node* getKitchenLayer() override { return this; }
 
     void update(float dt) override;
     // Leaving the play area silences the stations' loops (frying, pouring, boiling).
@@ -288,17 +291,17 @@ private:
 
 // Creates a truck kitchen layer of class T (nullptr if it could not be built).
 template <class T>
-T* createKitchen() {
+T* createKitchen(const PlayareaControllerFactory& makeParts) {
     T* kitchen = new T();
-    if (!kitchen->init()) return nullptr;
+    if (!kitchen->init(makeParts)) return nullptr;
     return kitchen;
 }
 
 // A scene holding one new kitchen layer of class T.
 template <class T>
-stove::Scene* createKitchenScene() {
+stove::Scene* createKitchenScene(const PlayareaControllerFactory& makeParts) {
     stove::Scene* scene = stove::Scene::create();
-    if (T* kitchen = createKitchen<T>()) scene->addChild(kitchen);
+    if (T* kitchen = createKitchen<T>(makeParts)) scene->addChild(kitchen);
     return scene;
 }
 

@@ -79,12 +79,12 @@ Truck_1::Truck_1()
            {25, {1093, 125}}},
       }) {}
 
-Truck_1* Truck_1::create() {
-    return createKitchen<Truck_1>();
+Truck_1* Truck_1::create(const PlayareaControllerFactory& makeParts) {
+    return createKitchen<Truck_1>(makeParts);
 }
 
-Scene* Truck_1::createScene() {
-    return createKitchenScene<Truck_1>();
+Scene* Truck_1::createScene(const PlayareaControllerFactory& makeParts) {
+    return createKitchenScene<Truck_1>(makeParts);
 }
 
 void Truck_1::createCounter() {

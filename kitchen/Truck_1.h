@@ -31,8 +31,8 @@ public:
     };
 
     // A scene with a new truck 1 kitchen, for the level in RunningLevel.
-    static stove::Scene* createScene();
-    static Truck_1* create();
+    static stove::Scene* createScene(const PlayareaControllerFactory& makeParts);
+    static Truck_1* create(const PlayareaControllerFactory& makeParts);
 
     Truck_1();
 

@@ -1,34 +1,13 @@
-#include "playarea/PlayareaController.h"
-
-#include <utility>
+#include "level/PlayareaEntry.h"
 
 #include "floor/BoosterTopPanel.h"
 #include "floor/PATopPanel.h"
 
-namespace {
-
-// The one place that decides which level controller and booster bar a kitchen gets.
-PlayareaParts defaultParts() {
+PlayareaParts createLevelParts(PlayareaKitchen& kitchen) {
     PlayareaParts parts;
-    auto* controller = PATopPanel::create();
+    auto* controller = PATopPanel::create(kitchen);
     parts.controllerNode = controller;
     parts.controller = controller;
-    parts.boosterBar = BoosterTopPanel::create();
+    parts.boosterBar = BoosterTopPanel::create(*controller);
     return parts;
-}
-
-PlayareaControllerFactory& factory() {
-    static PlayareaControllerFactory f;
-    return f;
-}
-
-}  // namespace
-
-void setPlayareaControllerFactory(PlayareaControllerFactory f) {
-    factory() = std::move(f);
-}
-
-PlayareaParts createPlayareaParts() {
-    if (factory()) return factory()();
-    return defaultParts();
 }

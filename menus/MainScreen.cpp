@@ -8,7 +8,7 @@
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "core/random.h"
-#include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/PopupLayer.h"
 #include "screenkit/Sound.h"
@@ -57,12 +57,7 @@ Sprite* addPicture(Node* parent, const std::string& file, Vec2 at) {
 
 // Where play leads: truck 1's play area, with the level RunningLevel set up.
 Scene* sceneAfterTitle() {
-    RunningTruck = 1;
-    setItemStartAndEnd(RunningTruck);
-    setupConfig(RunningTruck);
-    EveryInit();
-    setupLevel();
-    return Truck_1::createScene();
+    return EnterLevel(1, RunningLevel);
 }
 
 // Starts a repeat-forever once the node gets there in a sequence.

@@ -3,8 +3,8 @@
 // its first-time hints are over; the controller asks the kitchen to run its hints. Neither side
 // needs more of the other than this.
 //
-// Which controller a kitchen gets is decided in one place: the factory below. A level gets the
-// real level controller and booster bar; the kitchen's own tests install a stand-in
+// Which controller a kitchen gets is handed to it when it is built: the factory below. A level
+// gets the real level controller and booster bar; the kitchen's own tests pass a stand-in
 // (kitchen/StandInPlayareaController.h) that they steer and inspect.
 #pragma once
 
@@ -43,6 +43,9 @@ public:
     // Decides whether a first-time hint is due and starts it, or tells the controller at once
     // (PlayareaHintOverCallBack) that there is none.
     virtual void CheckHint() = 0;
+    // The kitchen layer: the root of the play area, where the level's popups, flying pictures and
+    // spotlights go, and the tree that a pause freezes.
+    virtual stove::Node* getKitchenLayer() = 0;
 };
 
 // The nodes a kitchen layer adds for the level: the controller (added with local z-order 9 and
@@ -53,11 +56,7 @@ struct PlayareaParts {
     stove::Node* boosterBar = nullptr;
 };
 
-// Makes the controller and booster bar for a new kitchen layer. The nodes are new and not yet
-// added; the kitchen adds them.
-using PlayareaControllerFactory = std::function<PlayareaParts()>;
-
-// Replaces the factory; an empty function restores the default.
-void setPlayareaControllerFactory(PlayareaControllerFactory factory);
-// Runs the current factory.
-PlayareaParts createPlayareaParts();
+// Makes the controller and booster bar for a new kitchen layer, handed the kitchen they serve.
+// The nodes are new and not yet added; the kitchen adds them. A level passes the real controller
+// (level/PlayareaEntry.h); the kitchen's tests pass a stand-in.
+using PlayareaControllerFactory = std::function<PlayareaParts(PlayareaKitchen& kitchen)>;

@@ -3,24 +3,18 @@
 #include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
-#include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "state/Boosters.h"
 
 namespace desktop {
 
 void prepareLevel(int truck, int level) {
-    RunningTruck = truck;
-    RunningLevel = level;
     ResetAll();
-    setItemStartAndEnd(RunningTruck);
-    setupConfig(RunningTruck);
-    EveryInit();
-    setupLevel();
+    SetupLevel(truck, level);
 }
 
 stove::Scene* createPlayArea(int truck) {
-    if (truck == 1) return Truck_1::createScene();
-    return nullptr;
+    return CreatePlayarea(truck);
 }
 
 }  // namespace desktop

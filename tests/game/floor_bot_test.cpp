@@ -7,6 +7,7 @@
 #include "floor/PATopPanel.h"
 #include "harness/harness.h"
 #include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "runtime/director.h"
 #include "scene/label.h"
 #include "state/Boosters.h"
@@ -43,7 +44,7 @@ TEST(FloorBot, RunStoppedMidLevelReportsTheLevelAsItStands) {
     setFinalAchivedTarget(99);
     setTotalCoinEarn(999);
     bot::prepareBotLevel(1, 20, 3);
-    stove::director().runWithScene(Truck_1::createScene());
+    stove::director().runWithScene(CreatePlayarea(1));
     bot::LevelRunResult r = bot::playRunningLevel(
         1, 20, 3, [](float dt) { stove::director().tick(dt); }, 40);
     SCOPED_TRACE(bot::toJsonLine(r));

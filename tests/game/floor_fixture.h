@@ -16,6 +16,7 @@
 #include "harness/harness.h"
 #include "harness/recording_host.h"
 #include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "screenkit/ZimoSprite.h"
 #include "scene/scene.h"
 #include "state/Boosters.h"
@@ -48,7 +49,7 @@ protected:
         LevelGoalValue = lvl.goalValue;
         for (auto& o : CustOrderV) o.clear();
         for (size_t i = 0; i < lvl.orders.size(); ++i) CustOrderV[i] = lvl.orders[i];
-        h.run(Truck_1::createScene());
+        h.run(CreatePlayarea(1));
         if (skipTargetScreen) h.advance(4.6f);
     }
 

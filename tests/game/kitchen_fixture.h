@@ -40,14 +40,6 @@ protected:
     static constexpr float kBurn = 14.0f;
 
     void SetUp() override {
-        // The kitchen alone, under the stand-in controller that records what it is handed.
-        setPlayareaControllerFactory([] {
-            PlayareaParts parts;
-            auto* c = StandInPlayareaController::create();
-            parts.controllerNode = c;
-            parts.controller = c;
-            return parts;
-        });
         resetGlobals();
         RunningTruck = 1;
         RunningLevel = 1;
@@ -59,7 +51,6 @@ protected:
         for (int dish = 701; dish <= 710; ++dish) setItemLevel(1, dish, -1);
     }
     void TearDown() override {
-        setPlayareaControllerFactory(nullptr);
         resetGlobals();
     }
 
@@ -75,7 +66,14 @@ protected:
     }
 
     void start() {
-        h.run(Truck_1::createScene());
+        // The kitchen alone, under the stand-in controller that records what it is handed.
+        h.run(Truck_1::createScene([](PlayareaKitchen&) {
+            PlayareaParts parts;
+            auto* c = StandInPlayareaController::create();
+            parts.controllerNode = c;
+            parts.controller = c;
+            return parts;
+        }));
         kitchen = h.find<Truck_1>();
         ASSERT_NE(kitchen, nullptr);
         controller = dynamic_cast<StandInPlayareaController*>(kitchen->getController());

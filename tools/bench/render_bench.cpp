@@ -22,7 +22,7 @@
 #include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
-#include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "runtime/director.h"
 #include "services/font_cache.h"
 #include "services/key_value_store.h"
@@ -183,14 +183,8 @@ bool startPlayArea(Bench& b) {
     stove::store().open(":memory:");
     d.setFrameSize(kW, kH);
     d.setLogicalSize(kW, kH);
-    RunningTruck = 1;
-    RunningLevel = 1;
     ResetAll();
-    setItemStartAndEnd(1);
-    setupConfig(1);
-    EveryInit();
-    setupLevel();
-    stove::Scene* play = Truck_1::createScene();
+    stove::Scene* play = EnterLevel(1, 1);
     if (!play) return false;
     d.runWithScene(play);
     // Presented too: SDL keeps queueing draw calls until a frame is presented.

@@ -12,7 +12,7 @@
 #include "floor/FloorTags.h"
 #include "floor/LevelSuccess.h"
 #include "floor/PATopPanel.h"
-#include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "services/audio.h"
@@ -53,14 +53,9 @@ Node* runningKitchen() {
 
 void prepareBotLevel(int truck, int level, uint32_t seed) {
     stove::random().seed(seed);
-    RunningTruck = truck;
-    RunningLevel = level;
     ResetAll();
-    setItemStartAndEnd(truck);
-    setupConfig(truck);
     if (getReachLevel(truck) < level) setReachLevel(truck, level);
-    EveryInit();
-    setupLevel();
+    SetupLevel(truck, level);
 }
 
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
@@ -122,7 +117,7 @@ LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSecon
         return r;
     }
     prepareBotLevel(truck, level, seed);
-    director().runWithScene(Truck_1::createScene());
+    director().runWithScene(CreatePlayarea(truck));
     LevelRunResult r = playRunningLevel(
         truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds);
     director().reset();
