@@ -5,6 +5,7 @@
 #include "state/Globals.h"
 #include "app/ScreenFit.h"
 #include "app/TitleScene.h"
+#include "screenkit/MenuRoute.h"
 #include "content/ItemLevels.h"
 #include "core/log.h"
 #include "runtime/director.h"
@@ -65,6 +66,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
     s.flush();
 
+    // A level that is left leads back to the title.
+    setMenuSceneFactory(createTitleScene);
     director.runWithScene(createTitleScene());
     return true;
 }

@@ -8,7 +8,7 @@
 #include "floor/PATopPanel.h"
 #include "floor/PauseScreen.h"
 #include "floor/TargetScreen.h"
-#include "kitchen/TruckKitchen.h"
+#include "playarea/PlayareaController.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
 #include "scene/label.h"

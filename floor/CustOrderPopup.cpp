@@ -7,7 +7,7 @@
 #include "content/TruckCatalogue.h"
 #include "floor/FloorTags.h"
 #include "floor/PATopPanel.h"
-#include "kitchen/TruckKitchen.h"
+#include "screenkit/CommonEffects.h"
 #include "screenkit/ZimoSprite.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"

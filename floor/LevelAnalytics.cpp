@@ -26,11 +26,11 @@ std::string format(const char* pattern, Args... args) {
 
 }  // namespace
 
-void sendLevelSuccessEvents() {
+void sendLevelSuccessEvents(int coinsEarned) {
     if (RunningLevel != 30 && RunningLevel != 40 && RunningLevel != 50) return;
     if (mainGoalType() == kGoalCoins) {
         CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d_Coin%d_%d", RunningTruck,
-                                               RunningLevel, mainGoalTarget(), getTotalCoinEarn()));
+                                               RunningLevel, mainGoalTarget(), coinsEarned));
     } else {
         CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d", RunningTruck, RunningLevel));
     }
@@ -38,7 +38,7 @@ void sendLevelSuccessEvents() {
         CommonClass::FireBaseEventsCall(format("FinalTotalCoin_C%d_D%d", getCoin(), getDiamond()));
 }
 
-void countLevelFail() {
+void countLevelFail(int coinsEarned) {
     // A level number outside the counters has nothing to count into.
     if (RunningLevel < 0 || RunningLevel >= static_cast<int>(isLevelFailCounter.size())) return;
     int& losses = isLevelFailCounter[static_cast<size_t>(RunningLevel)];
@@ -59,5 +59,5 @@ void countLevelFail() {
             return;
     }
     CommonClass::FireBaseEventsCall(
-        format(pattern, RunningTruck, RunningLevel, mainGoalTarget(), getTotalCoinEarn()));
+        format(pattern, RunningTruck, RunningLevel, mainGoalTarget(), coinsEarned));
 }

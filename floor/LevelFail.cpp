@@ -17,7 +17,9 @@
 
 using namespace stove;
 
-LevelFail* LevelFail::create() { return createPopup<LevelFail>(); }
+LevelFail* LevelFail::create(const LevelRecord& record) {
+    return createPopup<LevelFail>(record);
+}
 
 void LevelFail::PopupCreate() {
     buildCommon("You Lost!");
@@ -30,7 +32,7 @@ void LevelFail::PopupCreate() {
     Size bs = progressBack_->getContentSize();
     // How far the main goal got: the coins in a coin level, the likes or dishes otherwise (next
     // to the goal's own icon, coins against a likes target would read as nonsense).
-    int earned = getFinalAchivedTarget();
+    int earned = record_.achieved;
     int target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
     auto* bar = ProgressTimer::create(Sprite::create("PATopPanelProgress.png"));
     bar->setType(ProgressTimer::Type::Bar);
@@ -58,7 +60,7 @@ void LevelFail::PopupCreate() {
                         Color4B(255, 255, 255, 255));
     again->enableOutline(Color4B(130, 42, 57, 255), 2);
 
-    countLevelFail();
+    countLevelFail(record_.totalCoins);
 }
 
 void LevelFail::PopupEnter() {

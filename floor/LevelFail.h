@@ -6,7 +6,8 @@
 
 class LevelFail : public LevelResultPopup {
 public:
-    static LevelFail* create();
+    static LevelFail* create(const LevelRecord& record);
+    explicit LevelFail(const LevelRecord& record) : LevelResultPopup(record) {}
 
     void PopupCreate() override;
     void PopupEnter() override;

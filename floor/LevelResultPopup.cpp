@@ -5,8 +5,8 @@
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
 #include "state/Globals.h"
-#include "app/TitleScene.h"
 #include "screenkit/CommonEffects.h"
+#include "screenkit/MenuRoute.h"
 #include "screenkit/Sound.h"
 #include "runtime/director.h"
 #include "scene/label.h"
@@ -52,7 +52,6 @@ void LevelResultPopup::leaveLevel() {
     holdFor(0.3f + 5.0f);
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
                                    CommonClass::FullAd();
-                                   // The menus take over until the truck selection exists.
-                                   director().replaceScene(createTitleScene(), 0.1f);
+                                   ReturnToMenus(0.1f);
                                })));
 }

@@ -1,11 +1,12 @@
 // What the level-won and level-lost popups share: the panel with its title plate, the level
 // number, the blinking cook in a circle, the reward box, and the way back to the menus.
-// Leans on the popup pattern of menus/.
+// Leans on the popup pattern of screenkit/.
 #pragma once
 
 #include <string>
 
 #include "screenkit/PopupLayer.h"
+#include "state/Boosters.h"
 
 namespace stove {
 class Label;
@@ -13,7 +14,13 @@ class Sprite;
 }  // namespace stove
 
 class LevelResultPopup : public PopupLayer {
+public:
+    // The level's result this popup shows.
+    const LevelRecord& getRecord() const { return record_; }
+
 protected:
+    explicit LevelResultPopup(const LevelRecord& record) : record_(record) {}
+
     // Builds the shared elements with the title text.
     void buildCommon(const std::string& title);
     // Stops every sound, locks the popup and 0.3 s later shows an interstitial and leaves the
@@ -27,6 +34,7 @@ protected:
     stove::Label* levelLabel_ = nullptr;
     stove::Sprite* circle_ = nullptr;
     stove::Sprite* box_ = nullptr;
+    const LevelRecord record_;
 };
 
 // A picture at a point of the parent; an empty sprite when the picture is missing, so a broken

@@ -29,7 +29,9 @@ std::string times(int n) {
 
 }  // namespace
 
-LevelSuccess* LevelSuccess::create() { return createPopup<LevelSuccess>(); }
+LevelSuccess* LevelSuccess::create(const LevelRecord& record) {
+    return createPopup<LevelSuccess>(record);
+}
 
 void LevelSuccess::PopupCreate() {
     buildCommon("Success");
@@ -49,15 +51,15 @@ void LevelSuccess::PopupCreate() {
         return std::make_pair(icon, l);
     };
     diamond_ = reward("LSP_Diamond.png", Vec2(452, 253), "X5").first;
-    auto coin = reward("LSP_Coin.png", Vec2(560, 253), times(getTotalCoinEarn()));
+    auto coin = reward("LSP_Coin.png", Vec2(560, 253), times(record_.totalCoins));
     coin_ = coin.first;
     coinLabel_ = coin.second;
-    combo_ = reward("LSP_Combo.png", Vec2(677, 253), times(getMaxCombo())).first;
+    combo_ = reward("LSP_Combo.png", Vec2(677, 253), times(record_.maxCombo)).first;
     next_ = placedSprite(container_, "LSP_NextBTN.png", Vec2(574, 144));
 
-    INCCoin(getTotalCoinEarn());
+    INCCoin(record_.totalCoins);
     INCDiamond(5);
-    sendLevelSuccessEvents();
+    sendLevelSuccessEvents(record_.totalCoins);
     advanceReachLevel(RunningTruck, RunningLevel);
 }
 
@@ -101,9 +103,9 @@ void LevelSuccess::update(float) {
     saveBool("DoubleCoin", false);
     unscheduleUpdate();
     doubleCoins_->setPosition(kAway);
-    INCCoin(getTotalCoinEarn());
+    INCCoin(record_.totalCoins);
     coinLabel_->runAction(Sequence::create(ScaleTo::create(0.4f, 2.0f), ScaleTo::create(0.3f, 1.0f)));
-    coinLabel_->setString(times(getTotalCoinEarn() * 2));
+    coinLabel_->setString(times(record_.totalCoins * 2));
     setParticle(container_, coinLabel_->getParent()->convertToWorldSpace(coinLabel_->getPosition()) -
                                 container_->convertToWorldSpace(Vec2()),
                 false);

@@ -6,7 +6,8 @@
 
 class LevelSuccess : public LevelResultPopup {
 public:
-    static LevelSuccess* create();
+    static LevelSuccess* create(const LevelRecord& record);
+    explicit LevelSuccess(const LevelRecord& record) : LevelResultPopup(record) {}
 
     void PopupCreate() override;
     void PopupEnter() override;

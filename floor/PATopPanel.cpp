@@ -17,7 +17,7 @@
 #include "floor/HintPopup.h"
 #include "floor/LevelFail.h"
 #include "floor/LevelSuccess.h"
-#include "kitchen/TruckKitchen.h"
+#include "playarea/PlayareaController.h"
 #include "screenkit/ZimoSprite.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
@@ -476,22 +476,23 @@ void PATopPanel::LevelDone() {
     if (goalProgress_ < goalTarget_) {
         openSecondChance();
     } else if (Node* k = kitchen()) {
-        if (LevelSuccess* won = LevelSuccess::create()) k->addChild(won, kPopupZ, FloorTag::LevelResult);
+        if (LevelSuccess* won = LevelSuccess::create(levelRecord())) k->addChild(won, kPopupZ, FloorTag::LevelResult);
     }
 }
 
+LevelRecord PATopPanel::levelRecord() const {
+    return {totalCoins_, totalComboCoins_, maxCombo_, goalProgress_};
+}
+
 void PATopPanel::writeLevelRecord() {
-    setTotalCoinEarn(totalCoins_);
-    setTotalComboCoin(totalComboCoins_);
-    setMaxCombo(maxCombo_);
-    setFinalAchivedTarget(goalProgress_);
+    saveLevelRecord(levelRecord());
 }
 
 void PATopPanel::openSecondChance() {
     Node* k = kitchen();
     if (!k) return;
     // Until the second chance exists the lost level goes straight to its result.
-    if (LevelFail* lost = LevelFail::create()) k->addChild(lost, kPopupZ, FloorTag::LevelLost);
+    if (LevelFail* lost = LevelFail::create(levelRecord())) k->addChild(lost, kPopupZ, FloorTag::LevelLost);
 }
 
 void PATopPanel::pauseLevel() {

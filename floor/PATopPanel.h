@@ -15,6 +15,7 @@
 
 #include "playarea/PlayareaController.h"
 #include "screenkit/ScreenLayer.h"
+#include "state/Boosters.h"
 
 namespace stove {
 class Label;
@@ -108,6 +109,8 @@ private:
                        stove::Vec2 at, float delay, float rise);
     void addParticle(const char* plist, stove::Vec2 at);
     // The level's result as the result popups read it.
+    // The level as it stands, as the result popups show it; saved as the last level's record.
+    LevelRecord levelRecord() const;
     void writeLevelRecord();
     void pauseLevel();
     void resumeLevel();

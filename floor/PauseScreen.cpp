@@ -2,11 +2,11 @@
 
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
-#include "app/TitleScene.h"
 #include "floor/BoosterTopPanel.h"
 #include "floor/LevelResultPopup.h"
-#include "kitchen/TruckKitchen.h"
+#include "playarea/PlayareaController.h"
 #include "screenkit/CommonEffects.h"
+#include "screenkit/MenuRoute.h"
 #include "screenkit/Sound.h"
 #include "runtime/director.h"
 #include "scene/label.h"
@@ -48,7 +48,7 @@ void PauseScreen::onPopupTap() {
         holdFor(5.3f);
         runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
                                        CommonClass::FullAd();
-                                       director().replaceScene(createTitleScene(), 0.1f);
+                                       ReturnToMenus(0.1f);
                                    })));
     }
 }

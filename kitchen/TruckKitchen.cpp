@@ -751,12 +751,6 @@ void NoSpace(ZimoSprite* station, Vec2 offset) {
                                      RemoveSelf::create()));
 }
 
-void HideAllNoSpace(Node* node) {
-    if (node == nullptr) return;
-    if (node->getTag() == KitchenTag::NoSpace) node->setVisible(false);
-    for (Node* child : node->getChildren()) HideAllNoSpace(child);
-}
-
 bool CheckDoubleTap() {
     return isDoubleTap && !isHintAvailble;
 }
@@ -780,11 +774,6 @@ void ResetNode(ZimoSprite* station, bool stopActions, bool resetPositions) {
         if (resetPositions) child->setPosition(0.0f, 0.0f);
         if (child->getTag() == KitchenTag::AlwaysShown) child->setVisible(true);
     }
-}
-
-float getItemScale(Node* sprite, int height) {
-    if (sprite == nullptr || sprite->getContentSize().height <= 0.0f) return 1.0f;
-    return static_cast<float>(height) / sprite->getContentSize().height;
 }
 
 void ItemUnlockEffect(ZimoSprite* station, Vec2 offset) {

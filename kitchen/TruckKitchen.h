@@ -33,7 +33,7 @@ inline constexpr int AlwaysShown = 101;   // overlay that is part of the station
 inline constexpr int Cooking = 501;       // fades in while the food cooks
 inline constexpr int Burnt = 502;         // fades in during the burn window
 inline constexpr int Raw = 503;           // shown when cooking starts, fades out while it cooks
-inline constexpr int NoSpace = 504;       // the no-space sign
+inline constexpr int NoSpace = kNoSpaceSignTag;  // the no-space sign
 inline constexpr int Steam = 505;         // steam particles
 inline constexpr int BurnSmoke = 506;     // smoke particles of burnt food
 inline constexpr int ExtraBubbles = 507;  // bubbles while frying
@@ -309,8 +309,6 @@ stove::Scene* createKitchenScene(const PlayareaControllerFactory& makeParts) {
 
 // Pops the no-space sign over the station for a moment.
 void NoSpace(ZimoSprite* station, stove::Vec2 offset);
-// Hides every no-space sign in the subtree of node, node included.
-void HideAllNoSpace(stove::Node* node);
 // The current touch is the second of a double tap, and no hint is running.
 bool CheckDoubleTap();
 // A station of this identity may take a tap now (no hint, or the hint points at it).
@@ -319,7 +317,5 @@ bool CheckHintTap(int identity);
 // always-shown ones come back), scale 1 and, with resetPositions, back to (0, 0). Particles stop,
 // except the ones that never do; no-space signs are left alone.
 void ResetNode(ZimoSprite* station, bool stopActions, bool resetPositions);
-// The scale at which the sprite is `height` units tall.
-float getItemScale(stove::Node* sprite, int height);
 // The station's unlock effect, played once per identity over the game's life.
 void ItemUnlockEffect(ZimoSprite* station, stove::Vec2 offset);

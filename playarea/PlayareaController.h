@@ -18,6 +18,12 @@ class Node;
 
 class ZimoSprite;
 
+// Tag of the no-space sign a station shows when it refuses a tap.
+inline constexpr int kNoSpaceSignTag = 504;
+// Hides every no-space sign in the subtree of node, node included: the level does it on the
+// kitchen layer when it pauses or ends.
+void HideAllNoSpace(stove::Node* node);
+
 // What the kitchen calls on its level controller.
 class PlayareaController {
 public:

@@ -292,3 +292,8 @@ void DeductDiamondEffect(Node* target, Node* layer, int amount) {
 void DeductEnergyEffect(Node* target, Node* layer, int amount) {
     deductEffect(kEnergy, target, layer, amount);
 }
+
+float getItemScale(Node* sprite, int height) {
+    if (sprite == nullptr || sprite->getContentSize().height <= 0.0f) return 1.0f;
+    return static_cast<float>(height) / sprite->getContentSize().height;
+}

@@ -29,6 +29,8 @@ stove::Label* createPopupTitle(stove::Node* plate, const std::string& text, floa
 
 // Squash and stretch of a tapped button (0.3 s); does nothing while the node is animating.
 void TapEffect(stove::Node* node);
+// The scale at which the sprite is `height` units tall.
+float getItemScale(stove::Node* sprite, int height);
 // Pops a popup element in from nothing after `delay` seconds, with a small wobble.
 void PopupOpenEffect(stove::Node* node, float delay);
 // Removes `popup` from its parent `delay` + 0.25 s from now (driven by the backdrop, or by the

@@ -51,6 +51,13 @@ void setFailReason(int reason) {
 int getFailReason() {
     return readInt(StoreKey::FailReason);
 }
+void saveLevelRecord(const LevelRecord& record) {
+    setTotalCoinEarn(record.totalCoins);
+    setTotalComboCoin(record.comboCoins);
+    setMaxCombo(record.maxCombo);
+    setFinalAchivedTarget(record.achieved);
+}
+
 void setTotalCoinEarn(int coins) {
     saveInt(StoreKey::setTotalCoinEarn, coins);
 }

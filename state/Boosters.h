@@ -62,6 +62,18 @@ bool isEnableBooster(int id);
 // Switches 702, 701 and 705 off and clears the fail reason.
 void ResetAll();
 
+// The result of one level attempt, as the level controller hands it to its result popups.
+struct LevelRecord {
+    // Coins earned in the level, combo prizes included.
+    int totalCoins = 0;
+    int comboCoins = 0;
+    int maxCombo = 0;
+    // How far the main goal got (coins, likes or dishes).
+    int achieved = 0;
+};
+// Saves the record under the last level's keys below.
+void saveLevelRecord(const LevelRecord& record);
+
 // The last level's end. Fail reason: 0 none, else the booster the second chance offers.
 void setFailReason(int reason);
 int getFailReason();

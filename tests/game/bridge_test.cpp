@@ -118,7 +118,6 @@ TEST_F(BridgeTest, LevelSuccessEventsForLevels30To50Only) {
         int truck, level, goalType;
         std::vector<std::string> expected;
     };
-    setTotalCoinEarn(620);
     saveInt(StoreKey::GameCoin, 1500);
     saveInt(StoreKey::GameDiamond, 85);
     const Case cases[] = {
@@ -136,19 +135,18 @@ TEST_F(BridgeTest, LevelSuccessEventsForLevels30To50Only) {
         RunningLevel = c.level;
         LevelGoalType = {c.goalType, 3};
         LevelGoalValue = {500, 12};
-        sendLevelSuccessEvents();
+        sendLevelSuccessEvents(620);
         EXPECT_EQ(recorder->analytics(), c.expected);
     }
 }
 
 TEST_F(BridgeTest, EverySecondLossOfALevelNumberIsReportedAcrossTrucks) {
-    setTotalCoinEarn(80);
     LevelGoalValue = {300, 20};
     auto lose = [](int truck, int level, int goalType) {
         RunningTruck = truck;
         RunningLevel = level;
         LevelGoalType = {goalType, 3};
-        countLevelFail();
+        countLevelFail(80);
     };
     lose(1, 7, 0);
     EXPECT_TRUE(recorder->analytics().empty());

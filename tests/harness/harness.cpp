@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/TitleScene.h"
+#include "screenkit/MenuRoute.h"
 #include "state/Globals.h"
 #include "backend/font_backend.h"
 #include "backend/texture.h"
@@ -93,6 +95,8 @@ Harness::Harness(const Options& options) : options_(options) {
 
     resetGlobals();
     host_ = &installRecordingHost();
+    // Levels played in a test lead back to the title, as in the game.
+    setMenuSceneFactory(createTitleScene);
 }
 
 Harness::~Harness() {
