@@ -1,30 +1,12 @@
-// The headless backends: manifest-sized textures, stand-in font metrics and recording audio.
+// The headless backends: stand-in font metrics and recording audio.
 #include <algorithm>
 #include <cmath>
 
 #include "backend/audio_backend.h"
 #include "backend/font_backend.h"
 #include "backend/texture.h"
-#include "core/log.h"
-#include "services/asset_manifest.h"
 
 namespace stove {
-
-// ---- Images ----------------------------------------------------------------------------------
-
-NullImageLoader::NullImageLoader(const std::string& manifestDir)
-    : manifest_(std::make_unique<AssetManifest>()) {
-    if (!manifestDir.empty() && !manifest_->loadFolder(manifestDir))
-        log("images: cannot read the asset manifest in \"%s\"", manifestDir.c_str());
-}
-
-NullImageLoader::~NullImageLoader() = default;
-
-std::shared_ptr<Texture> NullImageLoader::load(const std::string& fileName) {
-    const AssetEntry* e = manifest_->find(fileName);
-    if (!e || e->kind != "image" || e->size.width <= 0.0f || e->size.height <= 0.0f) return nullptr;
-    return std::make_shared<Texture>(fileName, e->size);
-}
 
 // ---- Fonts -----------------------------------------------------------------------------------
 

@@ -187,9 +187,9 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
              draw);
         return;
     }
-    DrawContext ctx{drawList_, parentWorld * node->getNodeToParentTransform(),
-                    mix(Color4B(node->color_, node->opacity_), parentColor, cascadeColor,
-                        cascadeOpacity)};
+    DrawContext ctx{
+        drawList_, parentWorld * node->getNodeToParentTransform(),
+        mix(Color4B(node->color_, node->opacity_), parentColor, cascadeColor, cascadeOpacity)};
     const std::vector<Node*>& children = node->getChildren();
     if (children.empty()) {
         node->draw(ctx);
@@ -328,6 +328,78 @@ void Director::drainPool() {
         if (!owned) delete n;
     }
     pool_.clear();
+}
+
+// ---- Node host -------------------------------------------------------------------------------
+
+// The director is made on first use, by the first node if need be.
+const bool Director::nodeHostInstalled_ =
+    (installNodeHost([]() -> NodeHost& { return director(); }), true);
+
+void Director::releaseAtFrameEnd(Node* node) {
+    poolAdd(node);
+}
+
+void Director::forget(Node* node) {
+    poolRemove(node);
+    scheduler_.unscheduleAll(node);
+    actions_.removeAll(node);
+    events_.removeListenersFor(node);
+}
+
+void Director::cleanup(Node* node) {
+    actions_.removeAll(node);
+    scheduler_.unscheduleAll(node);
+    events_.removeListenersFor(node);
+}
+
+void Director::scheduleUpdate(Node* node) {
+    scheduler_.scheduleUpdate(node);
+}
+void Director::unscheduleUpdate(Node* node) {
+    scheduler_.unscheduleUpdate(node);
+}
+void Director::schedule(Node* node, const std::string& key, ScheduleCallback cb, float interval,
+                        unsigned repeat, float delay) {
+    scheduler_.schedule(node, key, std::move(cb), interval, repeat, delay);
+}
+void Director::unschedule(Node* node, const std::string& key) {
+    scheduler_.unschedule(node, key);
+}
+void Director::unscheduleAll(Node* node) {
+    scheduler_.unscheduleAll(node);
+}
+bool Director::isScheduled(const Node* node, const std::string& key) const {
+    return scheduler_.isScheduled(node, key);
+}
+
+Action* Director::addAction(Node* node, std::unique_ptr<Action>&& action) {
+    return actions_.add(node, std::move(action));
+}
+void Director::removeAction(Action* action) {
+    actions_.remove(action);
+}
+void Director::removeAllActions(Node* node) {
+    actions_.removeAll(node);
+}
+void Director::removeActionByTag(Node* node, int tag) {
+    actions_.removeByTag(node, tag);
+}
+Action* Director::getActionByTag(const Node* node, int tag) const {
+    return actions_.getByTag(node, tag);
+}
+
+TouchListener* Director::addTouchListener(Node* node) {
+    return events_.addTouchListener(node);
+}
+KeyListener* Director::addKeyListener(Node* node) {
+    return events_.addKeyListener(node);
+}
+void Director::removeTouchListener(TouchListener* listener) {
+    events_.removeTouchListener(listener);
+}
+void Director::removeKeyListener(KeyListener* listener) {
+    events_.removeKeyListener(listener);
 }
 
 // ---- Screen fit ------------------------------------------------------------------------------

@@ -7,10 +7,15 @@
 // Screen fit: the host gives the window size in pixels (setFrameSize); the game sets the logical
 // resolution W x H (setLogicalSize). The logical area is scaled uniformly to fit the window and
 // centred; touches arrive in window pixels (y down) and are converted to logical points.
+//
+// Nodes reach the pool, the scheduler, the action manager and the event dispatcher through the
+// NodeHost the director implements and installs (scene/node_host.h); the frame never goes
+// through it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backend/renderer.h"
@@ -18,13 +23,14 @@
 #include "runtime/action_manager.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/scheduler.h"
+#include "scene/node_host.h"
 
 namespace stove {
 
 class Node;
 class Scene;
 
-class Director {
+class Director final : private NodeHost {
 public:
     Director();
     ~Director();
@@ -60,7 +66,7 @@ public:
     Size getFrameSize() const;
     // W x H.
     Size getWinSize() const { return logical_; }
-    Size getVisibleSize() const { return logical_; }
+    Size getVisibleSize() const override { return logical_; }
     Vec2 getVisibleOrigin() const { return {}; }
     const Viewport& getViewport() const { return viewport_; }
     Vec2 pixelsToLogical(Vec2 pixels) const;
@@ -96,6 +102,29 @@ public:
     void assignDrawOrder(Node* root);
 
 private:
+    // ---- NodeHost ----------------------------------------------------------------------------
+    void releaseAtFrameEnd(Node* node) override;
+    void forget(Node* node) override;
+    void cleanup(Node* node) override;
+    void scheduleUpdate(Node* node) override;
+    void unscheduleUpdate(Node* node) override;
+    void schedule(Node* node, const std::string& key, ScheduleCallback cb, float interval,
+                  unsigned repeat, float delay) override;
+    void unschedule(Node* node, const std::string& key) override;
+    void unscheduleAll(Node* node) override;
+    bool isScheduled(const Node* node, const std::string& key) const override;
+    Action* addAction(Node* node, std::unique_ptr<Action>&& action) override;
+    void removeAction(Action* action) override;
+    void removeAllActions(Node* node) override;
+    void removeActionByTag(Node* node, int tag) override;
+    Action* getActionByTag(const Node* node, int tag) const override;
+    TouchListener* addTouchListener(Node* node) override;
+    KeyListener* addKeyListener(Node* node) override;
+    void removeTouchListener(TouchListener* listener) override;
+    void removeKeyListener(KeyListener* listener) override;
+    // Installs director() as the nodes' host before any node is made.
+    static const bool nodeHostInstalled_;
+
     struct QueuedInput {
         bool key = false;
         int id = 0;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/action.h"
 #include "core/log.h"
-#include "runtime/director.h"
+#include "scene/node_host.h"
 
 namespace stove {
 
@@ -31,22 +30,19 @@ Node* Node::create() {
 }
 
 Node::Node() {
-    director().poolAdd(this);
+    nodeHost().releaseAtFrameEnd(this);
 }
 
 Node::~Node() {
     if (globalZ_ != 0.0f) --lifted;
-    Director& d = director();
-    d.poolRemove(this);
-    d.getScheduler().unscheduleAll(this);
-    d.getActionManager().removeAll(this);
-    d.getEventDispatcher().removeListenersFor(this);
+    NodeHost& host = nodeHost();
+    host.forget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->running_ = false;
         // A child the game still holds outlives its parent, detached.
         if (child->retainCount_ > 0) {
-            d.poolAdd(child);
+            host.releaseAtFrameEnd(child);
         } else {
             delete child;
         }
@@ -102,7 +98,7 @@ void Node::detach(bool doCleanup) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
         parent_ = nullptr;
     }
-    director().poolAdd(this);
+    nodeHost().releaseAtFrameEnd(this);
 }
 
 void Node::removeFromParent(bool doCleanup) {
@@ -304,16 +300,16 @@ void Node::release() {
         log("node: release without retain ignored");
         return;
     }
-    if (--retainCount_ == 0 && !parent_) director().poolAdd(this);
+    if (--retainCount_ == 0 && !parent_) nodeHost().releaseAtFrameEnd(this);
 }
 
 // ---- Time ------------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    director().getScheduler().scheduleUpdate(this);
+    nodeHost().scheduleUpdate(this);
 }
 void Node::unscheduleUpdate() {
-    director().getScheduler().unscheduleUpdate(this);
+    nodeHost().unscheduleUpdate(this);
 }
 
 void Node::schedule(ScheduleCallback cb, const std::string& key) {
@@ -326,42 +322,42 @@ void Node::schedule(ScheduleCallback cb, float interval, const std::string& key)
 
 void Node::schedule(ScheduleCallback cb, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    director().getScheduler().schedule(this, key, std::move(cb), interval, repeat, delay);
+    nodeHost().schedule(this, key, std::move(cb), interval, repeat, delay);
 }
 
 void Node::scheduleOnce(ScheduleCallback cb, float delay, const std::string& key) {
     // Fires once, `delay` after now (a zero delay fires on the next frame).
-    director().getScheduler().schedule(this, key, std::move(cb), delay, 0, 0.0f);
+    nodeHost().schedule(this, key, std::move(cb), delay, 0, 0.0f);
 }
 
 void Node::unschedule(const std::string& key) {
-    director().getScheduler().unschedule(this, key);
+    nodeHost().unschedule(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    director().getScheduler().unscheduleAll(this);
+    nodeHost().unscheduleAll(this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return director().getScheduler().isScheduled(this, key);
+    return nodeHost().isScheduled(this, key);
 }
 
 Action* Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return nullptr;
-    return director().getActionManager().add(this, std::move(action));
+    return nodeHost().addAction(this, std::move(action));
 }
 
 void Node::stopAllActions() {
-    director().getActionManager().removeAll(this);
+    nodeHost().removeAllActions(this);
 }
 void Node::stopAction(Action* action) {
-    director().getActionManager().remove(action);
+    nodeHost().removeAction(action);
 }
 void Node::stopActionByTag(int tag) {
-    director().getActionManager().removeByTag(this, tag);
+    nodeHost().removeActionByTag(this, tag);
 }
 Action* Node::getActionByTag(int tag) const {
-    return director().getActionManager().getByTag(this, tag);
+    return nodeHost().getActionByTag(this, tag);
 }
 int Node::getNumberOfRunningActions() const {
     return runningActions_;
@@ -377,26 +373,23 @@ void Node::resume() {
 // ---- Input -----------------------------------------------------------------------------------
 
 TouchListener* Node::addTouchListener() {
-    return director().getEventDispatcher().addTouchListener(this);
+    return nodeHost().addTouchListener(this);
 }
 
 KeyListener* Node::addKeyListener() {
-    return director().getEventDispatcher().addKeyListener(this);
+    return nodeHost().addKeyListener(this);
 }
 
 void Node::removeTouchListener(TouchListener* l) {
-    director().getEventDispatcher().removeTouchListener(l);
+    nodeHost().removeTouchListener(l);
 }
 
 void Node::removeKeyListener(KeyListener* l) {
-    director().getEventDispatcher().removeKeyListener(l);
+    nodeHost().removeKeyListener(l);
 }
 
 void Node::cleanup() {
-    Director& d = director();
-    d.getActionManager().removeAll(this);
-    d.getScheduler().unscheduleAll(this);
-    d.getEventDispatcher().removeListenersFor(this);
+    nodeHost().cleanup(this);
     for (Node* c : children_) c->cleanup();
 }
 

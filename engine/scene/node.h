@@ -1,6 +1,6 @@
 // Node: the element of the scene tree. Owns its children; carries position, anchor, size, scale,
 // rotation, visibility, opacity, tint, z-orders, tag and name; runs actions, schedules and input
-// listeners through the director's managers.
+// listeners through the NodeHost the runtime installs (scene/node_host.h).
 //
 // Ownership: always create nodes on the heap (new, or a class's create()). A node belongs to its
 // parent once added. A node that is never added, or is removed, is deleted at the end of the

@@ -1,7 +1,7 @@
 #include "scene/scene.h"
 
 #include "backend/renderer.h"
-#include "runtime/director.h"
+#include "scene/node_host.h"
 
 namespace stove {
 
@@ -11,7 +11,7 @@ Scene* Scene::create() {
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
-    setContentSize(director().getVisibleSize());
+    setContentSize(nodeHost().getVisibleSize());
 }
 
 Layer* Layer::create() {
@@ -20,7 +20,7 @@ Layer* Layer::create() {
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
-    setContentSize(director().getVisibleSize());
+    setContentSize(nodeHost().getVisibleSize());
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
@@ -28,7 +28,7 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 }
 
 LayerColor::LayerColor(Color4B color, float width, float height) {
-    Size visible = director().getVisibleSize();
+    Size visible = nodeHost().getVisibleSize();
     setContentSize(
         Size(width > 0.0f ? width : visible.width, height > 0.0f ? height : visible.height));
     setColor(color.rgb());

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "backend/texture.h"
+// For NullImageLoader, the loader installed when none is given.
+#include "services/null_image_loader.h"
 
 namespace stove {
 
