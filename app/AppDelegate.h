@@ -4,20 +4,14 @@
 // the app goes to the background and comes back. How a host boots the game: app/README.md.
 #pragma once
 
+#include "app/Game.h"
+
 // Asked for before the rendering surface is created.
-struct SurfaceAttributes {
-    int redBits = 8;
-    int greenBits = 8;
-    int blueBits = 8;
-    int alphaBits = 8;
-    int depthBits = 24;
-    int stencilBits = 8;
-    int multisamples = 0;
-};
+using SurfaceAttributes = game::SurfaceAttributes;
 
 class AppDelegate {
 public:
-    static SurfaceAttributes surfaceAttributes() { return {}; }
+    static SurfaceAttributes surfaceAttributes() { return game::surfaceAttributes(); }
 
     // Runs once, when the engine is up and the host has set the window's frame size; sets the
     // frame interval to 1/60 s, fits the screen (WidthAdjust, HeightAdjust), resets the banner

@@ -3,6 +3,7 @@
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "kitchen/TruckFactory.h"
+#include "level/LevelParts.h"
 #include "state/Globals.h"
 
 void SetupLevel(int truck, int level) {

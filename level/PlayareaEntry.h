@@ -6,14 +6,9 @@
 // level controller; it is the only place that knows both sides of the play area's seam.
 #pragma once
 
-#include "playarea/PlayareaController.h"
-
 namespace stove {
 class Scene;
 }
-
-// The level controller and booster bar of a real level, for a new kitchen layer.
-PlayareaParts createLevelParts(PlayareaKitchen& kitchen);
 
 // Sets up level `level` of truck `truck` as the level start screen leaves it: RunningTruck and
 // RunningLevel, the truck's item range and item levels, the per-level state, and the level's

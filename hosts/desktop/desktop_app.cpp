@@ -9,15 +9,11 @@
 #include <cstdlib>
 
 #include "ad_overlay.h"
-#include "app/AppDelegate.h"
-#include "state/Globals.h"
-#include "bridge/Host.h"
+#include "app/Game.h"
 #include "app/NativeBridge.h"
-#include "app/ScreenFit.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
-#include "level_jump.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "sdl/sdl_audio.h"
@@ -62,7 +58,9 @@ DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
     headless_ = options_.headless || (driver && std::string(driver) == "offscreen");
 }
 
-DesktopApp::~DesktopApp() { shutdown(); }
+DesktopApp::~DesktopApp() {
+    shutdown();
+}
 
 std::string DesktopApp::storePath() const {
     // A bot-played run leaves the player's own save alone unless it is given a store.
@@ -76,7 +74,8 @@ std::string DesktopApp::analyticsPath() const {
     // A run with its store in memory leaves no files behind, analytics included.
     if (store == ":memory:") return "";
     size_t slash = store.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : store.substr(0, slash)) + "/analytics.log";
+    return (slash == std::string::npos ? std::string(".") : store.substr(0, slash)) +
+           "/analytics.log";
 }
 
 bool DesktopApp::boot(std::string* error) {
@@ -94,7 +93,7 @@ bool DesktopApp::boot(std::string* error) {
     }
 
     // The game asks for 8-bit colour channels, a depth and a stencil buffer and no multisampling.
-    SurfaceAttributes attrs = AppDelegate::surfaceAttributes();
+    game::SurfaceAttributes attrs = game::surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
@@ -113,7 +112,8 @@ bool DesktopApp::boot(std::string* error) {
     dev.software = std::getenv("CURBSIDE_SOFTWARE_RENDERER") != nullptr;
     device_ = stove::SdlDevice::open(dev, error);
     if (!device_) return false;
-    stove::log("desktop: %s renderer%s", device_->rendererName().c_str(), headless_ ? ", headless" : "");
+    stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
+               headless_ ? ", headless" : "");
 
     // Engine services and backends.
     stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
@@ -124,8 +124,10 @@ bool DesktopApp::boot(std::string* error) {
     stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
 
     std::string store = storePath();
-    if (!makeParentDirs(store)) stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store)) stove::log("desktop: the store %s cannot be opened", store.c_str());
+    if (!makeParentDirs(store))
+        stove::log("desktop: cannot create the folder of %s", store.c_str());
+    if (!stove::store().open(store))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
     if (options_.seed) {
         stove::random().seed(*options_.seed);
     } else {
@@ -133,8 +135,7 @@ bool DesktopApp::boot(std::string* error) {
     }
 
     // The simulated host, and the notices that stand in for message boxes.
-    overlay_ = std::make_unique<AdOverlay>(device_->renderer(),
-                                           stove::assetPath("ARLRDBD.TTF"));
+    overlay_ = std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
     SimulatedAds::Reports reports;
     reports.bannerLoaded = [] { Native::ScaleMyView(true); };
     reports.videoDone = [] { Native::VideoDone(); };
@@ -145,7 +146,7 @@ bool DesktopApp::boot(std::string* error) {
         updateBackground();
     };
     ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
-    setHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
+    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
     stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
 
     input_ = std::make_unique<stove::SdlInput>(*device_);
@@ -163,52 +164,37 @@ bool DesktopApp::boot(std::string* error) {
     int w = 0, h = 0;
     device_->outputSize(w, h);
     stove::director().setFrameSize(w, h);
-    AppDelegate& app = startApplication();
-    app.applicationDidFinishLaunching();
+    game::launch();
     booted_ = true;
 
     if (options_.level > 0) {
-        prepareLevel(options_.truck, options_.level);
-        if (stove::Scene* play = createPlayArea(options_.truck)) {
-            stove::director().replaceScene(play);
-        } else {
+        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true}))
             stove::log("desktop: no play area for truck %d in this build; staying on the title",
                        options_.truck);
-        }
     }
     return true;
 }
 
-bool DesktopApp::showingNotice() const { return overlay_ && overlay_->hasNotice(); }
+bool DesktopApp::showingNotice() const {
+    return overlay_ && overlay_->hasNotice();
+}
 
 void DesktopApp::updateBackground() {
     // A full-screen ad covers the game as another app would on a phone: the game goes to the
     // background until it closes.
     bool away = windowAway_ || adCovers_;
-    if (away == inBackground_ || !application()) return;
+    if (away == inBackground_ || !booted_) return;
     inBackground_ = away;
     stove::log("desktop: game %s", away ? "in the background" : "back in the foreground");
     if (away) {
-        application()->applicationDidEnterBackground();
+        game::enterBackground();
     } else {
-        application()->applicationWillEnterForeground();
+        game::enterForeground();
     }
 }
 
 void DesktopApp::refit(int w, int h) {
-    stove::director().setFrameSize(w, h);
-    ScreenFit fit = fitScreen(static_cast<float>(w), static_cast<float>(h));
-    float dx = fit.widthAdjust - WidthAdjust, dy = fit.heightAdjust - HeightAdjust;
-    stove::director().setLogicalSize(fit.width, fit.height);
-    WidthAdjust = fit.widthAdjust;
-    HeightAdjust = fit.heightAdjust;
-    // Screens place their root layers at (WidthAdjust, HeightAdjust) when built; move the
-    // running scene's layers by the change so its content stays centred. Later scenes are built
-    // with the new offsets.
-    if (stove::Scene* s = stove::director().getRunningScene()) {
-        for (stove::Node* child : s->getChildren())
-            child->setPosition(child->getPosition() + stove::Vec2(dx, dy));
-    }
+    game::resizeWindow(w, h);
 }
 
 void DesktopApp::frame(float dt) {
@@ -269,7 +255,7 @@ void DesktopApp::shutdown() {
     stove::textureCache().setLoader(nullptr);
     stove::fontCache().setBackend(nullptr);
     stove::director().setRenderer(nullptr);
-    setHost(nullptr);
+    game::installHost(nullptr);
     stove::setPlatform(nullptr);
     stove::store().close();
     overlay_.reset();

@@ -5,26 +5,23 @@
 #include "bot/level_run.h"
 #include "desktop_app.h"
 #include "host_options.h"
-#include "level_jump.h"
 #include "runtime/director.h"
 
 namespace desktop {
 
 int runSimulation(DesktopApp& app, const HostOptions& options) {
     if (options.level <= 0) {
-        std::fprintf(stderr, "curbside: --simulate needs a level (--level T:L or --truck T --level L)\n");
+        std::fprintf(stderr,
+                     "curbside: --simulate needs a level (--level T:L or --truck T --level L)\n");
         return 2;
     }
     int truck = options.truck > 0 ? options.truck : 1;
     unsigned seed = options.seed.value_or(1);
     // The level again from the seed, with the truck opened as far as a player who reached it.
-    bot::prepareBotLevel(truck, options.level, seed);
-    stove::Scene* play = createPlayArea(truck);
-    if (!play || truck != 1) {
+    if (truck != 1 || !bot::startBotLevel(truck, options.level, seed, true)) {
         std::fprintf(stderr, "curbside: the bot plays truck 1 only\n");
         return 2;
     }
-    stove::director().replaceScene(play);
     // Nobody watches: the frames are not drawn, so the level runs as fast as the game can tick.
     // With --screenshot they are, and the run stops once the picture of the bot at work is saved.
     bool shoot = !options.screenshotPath.empty();
@@ -34,7 +31,8 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
         truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit);
     // A picture asked for after the level's end shows its result popup: the game runs on,
     // untouched, until the moment comes.
-    while (shoot && r.played && !app.screenshotTaken() && app.gameTime() < options.screenshotAfter + 0.1)
+    while (shoot && r.played && !app.screenshotTaken() &&
+           app.gameTime() < options.screenshotAfter + 0.1)
         app.frame(1.0f / 60.0f);
     std::printf("%s\n", bot::toJsonLine(r).c_str());
     std::fflush(stdout);

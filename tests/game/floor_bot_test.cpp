@@ -43,8 +43,7 @@ TEST(FloorBot, RunStoppedMidLevelReportsTheLevelAsItStands) {
     // A finished level's record left in the store must not stand in for this level's progress.
     setFinalAchivedTarget(99);
     setTotalCoinEarn(999);
-    bot::prepareBotLevel(1, 20, 3);
-    stove::director().runWithScene(CreatePlayarea(1));
+    ASSERT_TRUE(bot::startBotLevel(1, 20, 3, false));
     bot::LevelRunResult r = bot::playRunningLevel(
         1, 20, 3, [](float dt) { stove::director().tick(dt); }, 40);
     SCOPED_TRACE(bot::toJsonLine(r));

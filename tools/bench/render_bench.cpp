@@ -19,22 +19,18 @@
 #include <random>
 #include <vector>
 
-#include "state/Globals.h"
-#include "content/ItemLevels.h"
-#include "content/LevelSetup.h"
-#include "level/PlayareaEntry.h"
+#include "app/Game.h"
 #include "runtime/director.h"
-#include "services/font_cache.h"
-#include "services/key_value_store.h"
-#include "sdl/sdl_font_backend.h"
-#include "state/Boosters.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "sdl/sdl_device.h"
+#include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_renderer.h"
 #include "sdl/sdl_texture.h"
 #include "services/file_system.h"
+#include "services/font_cache.h"
+#include "services/key_value_store.h"
 #include "services/texture_cache.h"
 
 namespace {
@@ -112,8 +108,8 @@ void BM_SceneGraph(benchmark::State& state) {
         d.tick(1.0f / 60);
         SDL_RenderPresent(b.device->renderer());
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     d.reset();
     d.setRenderer(nullptr);
     stove::textureCache().setLoader(nullptr);
@@ -162,13 +158,17 @@ void plain(benchmark::State& state, bool oneCall) {
         }
         SDL_RenderPresent(r);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     SDL_DestroyTexture(t);
 }
 
-void BM_PlainGeometry(benchmark::State& state) { plain(state, false); }
-void BM_PlainOneCall(benchmark::State& state) { plain(state, true); }
+void BM_PlainGeometry(benchmark::State& state) {
+    plain(state, false);
+}
+void BM_PlainOneCall(benchmark::State& state) {
+    plain(state, true);
+}
 
 // The play area of truck 1, level 1, with the SDL backends and the real asset pack, run for a
 // few seconds so the goal board has gone and customers are at the counter.
@@ -183,10 +183,7 @@ bool startPlayArea(Bench& b) {
     stove::store().open(":memory:");
     d.setFrameSize(kW, kH);
     d.setLogicalSize(kW, kH);
-    ResetAll();
-    stove::Scene* play = EnterLevel(1, 1);
-    if (!play) return false;
-    d.runWithScene(play);
+    if (!game::startLevel(1, 1)) return false;
     // Presented too: SDL keeps queueing draw calls until a frame is presented.
     for (int i = 0; i < 60 * 8; ++i) {
         d.tick(1.0f / 60);
@@ -211,9 +208,10 @@ void BM_PlayArea(benchmark::State& state) {
         stove::director().tick(1.0f / 60);
         SDL_RenderPresent(b.device->renderer());
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
-    state.counters["commands"] = static_cast<double>(stove::director().getDrawList().commands.size());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["commands"] =
+        static_cast<double>(stove::director().getDrawList().commands.size());
     stopPlayArea(b);
 }
 
@@ -245,12 +243,12 @@ void BM_PlayAreaPlain(benchmark::State& state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (const Call& c : calls)
-            SDL_RenderGeometry(r, c.texture, v.data(), static_cast<int>(v.size()), idx.data() + c.first,
-                               c.count);
+            SDL_RenderGeometry(r, c.texture, v.data(), static_cast<int>(v.size()),
+                               idx.data() + c.first, c.count);
         SDL_RenderPresent(r);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["commands"] = static_cast<double>(calls.size());
     stopPlayArea(b);
 }

@@ -4,22 +4,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "state/Globals.h"
+#include "app/Game.h"
 #include "bot/bot.h"
-#include "content/ItemLevels.h"
-#include "content/LevelSetup.h"
 #include "core/random.h"
-#include "floor/FloorTags.h"
-#include "floor/LevelSuccess.h"
-#include "floor/PATopPanel.h"
-#include "level/PlayareaEntry.h"
 #include "runtime/director.h"
-#include "scene/scene.h"
 #include "services/audio.h"
 #include "services/font_cache.h"
 #include "services/key_value_store.h"
 #include "services/texture_cache.h"
-#include "state/Boosters.h"
 
 using namespace stove;
 
@@ -38,24 +30,9 @@ void setupHeadlessEngine(const std::string& manifestDir, const std::string& stor
     store().open(storePath);
 }
 
-namespace {
-
-// The kitchen layer of the running play area.
-Node* runningKitchen() {
-    Scene* scene = director().getRunningScene();
-    if (!scene) return nullptr;
-    for (Node* c : scene->getChildren())
-        if (c->getChildByTag(FloorTag::Controller)) return c;
-    return nullptr;
-}
-
-}  // namespace
-
-void prepareBotLevel(int truck, int level, uint32_t seed) {
+bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning) {
     stove::random().seed(seed);
-    ResetAll();
-    if (getReachLevel(truck) < level) setReachLevel(truck, level);
-    SetupLevel(truck, level);
+    return game::startLevel(truck, level, {.openLevel = true, .replaceRunning = replaceRunning});
 }
 
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
@@ -68,39 +45,27 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
     Bot player;
     constexpr float dt = 1.0f / 60.0f;
     int frames = 0;
-    Node* result = nullptr;
-    PATopPanel* controller = nullptr;
+    game::LevelView::Score score;
     while (frames * static_cast<double>(dt) < maxSimSeconds) {
         player.update(dt);
         frame(dt);
         ++frames;
-        Node* kitchen = runningKitchen();
-        controller = kitchen ? kitchen->getChildByTag<PATopPanel>(FloorTag::Controller) : nullptr;
-        if (!kitchen) continue;
+        game::LevelView view = game::LevelView::running();
+        if (!view.isPlaying()) continue;
         r.played = true;
-        result = kitchen->getChildByTag(FloorTag::LevelResult);
-        if (!result) result = kitchen->getChildByTag(FloorTag::LevelLost);
-        if (result) break;
+        // The level's record as its result popup shows it; stopped before the end (a
+        // screenshot, the time limit), the level as it stands.
+        score = view.score();
+        if (score.ended) break;
     }
-    r.won = dynamic_cast<LevelSuccess*>(result) != nullptr;
-    r.goalType = LevelGoalType.empty() ? 0 : LevelGoalType[0];
-    r.target = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
-    if (controller) {
-        r.served = controller->getCustomersServed();
-        r.lost = controller->getCustomersLost();
-    }
-    if (result) {
-        // The level's record, as its result popup shows it.
-        r.progress = getFinalAchivedTarget();
-        r.coins = getTotalCoinEarn();
-        r.maxCombo = getMaxCombo();
-    } else if (controller) {
-        // Stopped before the end (a screenshot, the time limit): the level as it stands, since
-        // the record still holds whatever the last finished level wrote.
-        r.progress = controller->getGoalProgress();
-        r.coins = controller->getTotalCoins();
-        r.maxCombo = controller->getMaxCombo();
-    }
+    r.won = score.won;
+    r.goalType = score.goalType;
+    r.target = score.target;
+    r.served = score.served;
+    r.lost = score.lost;
+    r.progress = score.progress;
+    r.coins = score.coins;
+    r.maxCombo = score.maxCombo;
     r.simSeconds = frames * static_cast<double>(dt);
     r.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -109,15 +74,13 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
 
 LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
     // The bot knows the first truck's kitchen only.
-    if (truck != 1) {
+    if (truck != 1 || !startBotLevel(truck, level, seed, false)) {
         LevelRunResult r;
         r.truck = truck;
         r.level = level;
         r.seed = seed;
         return r;
     }
-    prepareBotLevel(truck, level, seed);
-    director().runWithScene(CreatePlayarea(truck));
     LevelRunResult r = playRunningLevel(
         truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds);
     director().reset();

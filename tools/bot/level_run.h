@@ -33,11 +33,12 @@ struct LevelRunResult {
 // recording audio, the store at `storePath` (":memory:" for none).
 void setupHeadlessEngine(const std::string& manifestDir, const std::string& storePath);
 
-// Seeds the shared random engine and sets the level up as the level start screen does, so a seed
-// replays the same level. Item levels are whatever the store holds (their first levels in a
-// fresh store); the truck's reach level is raised to `level` when below it, as a player who
-// reached the level would have it.
-void prepareBotLevel(int truck, int level, uint32_t seed);
+// Seeds the shared random engine and starts the level as the level start screen does, so a seed
+// replays the same level: its play area replaces the running scene (`replaceRunning`) or starts
+// the director. Item levels are whatever the store holds (their first levels in a fresh store);
+// the truck's reach level is raised to `level` when below it, as a player who reached the level
+// would have it. False when the level cannot be played.
+bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning);
 
 // Lets the bot play the running play area, calling `frame(dt)` once per 1/60 s step after the
 // bot has queued its taps, until the level's result popup is up or `maxSimSeconds` pass.
@@ -45,7 +46,7 @@ using FrameFn = std::function<void(float dt)>;
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
                                 double maxSimSeconds = 1800);
 
-// prepareBotLevel, the truck's play area, and playRunningLevel on the bare director. The engine
+// startBotLevel, and playRunningLevel on the bare director. The engine
 // must be set up (the test harness, or setupHeadlessEngine).
 LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds = 1800);
 

@@ -2,12 +2,12 @@
 // with every dish of the truck open, the store in memory and the debug log discarded.
 #include <benchmark/benchmark.h>
 
-#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "services/key_value_store.h"
+#include "state/Globals.h"
 
 namespace {
 

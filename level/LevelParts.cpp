@@ -1,4 +1,4 @@
-#include "level/PlayareaEntry.h"
+#include "level/LevelParts.h"
 
 #include "floor/BoosterTopPanel.h"
 #include "floor/PATopPanel.h"

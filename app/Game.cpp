@@ -1,0 +1,73 @@
+#include "app/Game.h"
+
+#include <utility>
+
+#include "app/AppDelegate.h"
+#include "app/ScreenFit.h"
+#include "content/ItemLevels.h"
+#include "core/log.h"
+#include "level/PlayareaEntry.h"
+#include "runtime/director.h"
+#include "scene/scene.h"
+#include "state/Boosters.h"
+#include "state/Globals.h"
+
+namespace game {
+
+SurfaceAttributes surfaceAttributes() {
+    return {};
+}
+
+void installHost(std::unique_ptr<Host> h) {
+    setHost(std::move(h));
+}
+
+void launch() {
+    startApplication().applicationDidFinishLaunching();
+}
+
+void resizeWindow(int widthPixels, int heightPixels) {
+    stove::director().setFrameSize(widthPixels, heightPixels);
+    ScreenFit fit = fitScreen(static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    const stove::Vec2 shift(fit.widthAdjust - WidthAdjust, fit.heightAdjust - HeightAdjust);
+    stove::director().setLogicalSize(fit.width, fit.height);
+    WidthAdjust = fit.widthAdjust;
+    HeightAdjust = fit.heightAdjust;
+    // Screens place their root layers at (WidthAdjust, HeightAdjust) when built; move the
+    // running scene's layers by the change so its content stays centred. Later scenes are built
+    // with the new offsets.
+    if (stove::Scene* s = stove::director().getRunningScene()) {
+        for (stove::Node* child : s->getChildren())
+            child->setPosition(child->getPosition() + shift);
+    }
+}
+
+void enterBackground() {
+    if (AppDelegate* app = application()) app->applicationDidEnterBackground();
+}
+
+void enterForeground() {
+    if (AppDelegate* app = application()) app->applicationWillEnterForeground();
+}
+
+bool startLevel(int truck, int level, LevelStart options) {
+    if (truck < 1 || truck > 3 || level < 1 || level > NumberOfLevelsInLevelScreen) {
+        stove::log("game: there is no level %d of truck %d", level, truck);
+        return false;
+    }
+    ResetAll();
+    if (options.openLevel && getReachLevel(truck) < level) setReachLevel(truck, level);
+    stove::Scene* play = EnterLevel(truck, level);
+    if (!play) {
+        stove::log("game: truck %d has no kitchen to play", truck);
+        return false;
+    }
+    if (options.replaceRunning && stove::director().getRunningScene()) {
+        stove::director().replaceScene(play);
+    } else {
+        stove::director().runWithScene(play);
+    }
+    return true;
+}
+
+}  // namespace game

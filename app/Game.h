@@ -1,0 +1,56 @@
+// The game as its hosts and tools see it: boot, the window's size, lifecycle, starting a level,
+// and a read-only view of the level being played. Hosts drive frames and input through the
+// engine (stove::director().tick / queueTouch); calls from the host activity (pause, resume,
+// rewarded-video results, a loaded banner) go through app/NativeBridge.h, and what the game asks
+// of its host through the Host interface of bridge/Host.h. Nothing else of the game is theirs to
+// include (layers.txt).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bridge/Host.h"
+#include "level/LevelView.h"
+
+namespace game {
+
+// Asked for before the rendering surface is created.
+struct SurfaceAttributes {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+    int multisamples = 0;
+};
+SurfaceAttributes surfaceAttributes();
+
+// ---- Boot and lifecycle ------------------------------------------------------------------------
+
+// The services the host offers (the game owns it from now on); nullptr for none.
+void installHost(std::unique_ptr<Host> host);
+// Once the engine's services are up and the window's frame size is set: the start-up hook, the
+// screen fit, first-run seeding of the saved state, and the title scene.
+void launch();
+// The window's drawable size changed (pixels): the design screen is fitted anew and the running
+// screen's content moved so it stays centred.
+void resizeWindow(int widthPixels, int heightPixels);
+// The app went to the background (clock and sounds stop) or came back.
+void enterBackground();
+void enterForeground();
+
+// ---- Levels ------------------------------------------------------------------------------------
+
+struct LevelStart {
+    // Open the level in the saved progress first, as if every level before it were won.
+    bool openLevel = false;
+    // Replace the running scene (no fade) instead of starting the director with it.
+    bool replaceRunning = false;
+};
+// Sets up level `level` (1 to 50) of truck `truck` (1 to 3) with every booster off, as the level
+// start screen does, and runs its play area. False, with nothing changed on screen, for a truck
+// or level out of range or a truck without a kitchen.
+bool startLevel(int truck, int level, LevelStart options = {});
+
+}  // namespace game
