@@ -1,7 +1,7 @@
 // Customer: one of the six figures that walk up to the counter. It holds only its place, its
 // mood and whether it is in use; orders, patience and pay live in the order bubble and the level
 // controller. While it lives it blinks now and then, and each blink picks up the current mood.
-// Leans on the engine's actions and timers and on the shared layer plumbing of menus/.
+// Leans on the engine's actions and timers and on the shared layer plumbing of screenkit/.
 #pragma once
 
 #include "screenkit/ScreenLayer.h"
