@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>  // std::begin, std::size over the table's fixed lists
 #include <string>
 #include <utility>
 
