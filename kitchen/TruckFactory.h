@@ -1,4 +1,5 @@
-// The kitchens by truck number: the one place that knows which kitchen class plays which truck.
+// The kitchens by truck number: every truck with a table (kitchen/TruckTable.h) has a kitchen,
+// built from that table.
 #pragma once
 
 #include "playarea/PlayareaController.h"

@@ -2,23 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>  // std::begin, std::size over the table's fixed lists
 #include <string>
 #include <utility>
 
 #include "action/actions.h"
 #include "action/ease.h"
 #include "bridge/CommonClass.h"
-#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/Sound.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 #include "state/SavedState.h"
 #include "state/StoreKeys.h"
 
@@ -85,11 +86,15 @@ void setGlobalZWithChildren(Node* node, float z) {
 
 // ---- Construction ------------------------------------------------------------------------------
 
-TruckKitchen::TruckKitchen(TruckLayout layout) : layout_(std::move(layout)) {}
+TruckKitchen::TruckKitchen(const TruckTable& table) : table_(table) {}
 
 TruckKitchen::~TruckKitchen() = default;
 
 bool TruckKitchen::init(const PlayareaControllerFactory& makeParts) {
+    if (std::string problem = checkTruckTable(table_); !problem.empty()) {
+        stove::log("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
+        return false;
+    }
     // The back key does nothing in the play area; the kitchen hears every touch but swallows
     // none, as the level's own layers sit above it.
     registerListeners({false, KeyBack::AfterOneSecond, false});
@@ -117,21 +122,28 @@ void TruckKitchen::onExit() {
 void TruckKitchen::createplayarea() {
     playLayer_ = Layer::create();
     addChild(playLayer_, 10);
-    if (ZimoSprite* bg = ZimoSprite::create(layout_.background)) {
+    if (ZimoSprite* bg = ZimoSprite::create(table_.background)) {
         bg->setPosition(568.0f, 320.0f);
         addChild(bg);
     }
-    createCounter();
+    for (const PictureDesc& picture : table_.counter) {
+        if (picture.image == nullptr) break;
+        addPicture(picture);
+    }
     CreateProgressForItem();
-    createFamilies();
+    int order = 0;
+    for (const FamilyDesc& family : table_.families) {
+        if (family.recipe == 0) break;
+        if (isItemOpen(family.recipe)) createFamily(family, order);
+        ++order;
+    }
     scheduleOnce([this](float) { NewItemUnlockEffect(); }, 0.3f, "NewItemUnlockEffect");
 }
 
 void TruckKitchen::CreateProgressForItem() {
-    for (int identity = 0; identity < std::min(layout_.slotCount, kMaxSlots); ++identity) {
-        Vec2 where = kOffScreen;
-        for (const auto& [id, position] : layout_.progressPositions)
-            if (id == identity) where = position;
+    for (int identity = 0; identity < std::min(table_.slotCount, kMaxSlots); ++identity) {
+        Vec2 where = progressPlace(table_, identity);
+        if (where.x == 0.0f && where.y == 0.0f) where = kOffScreen;
 
         ZimoSprite* back = ZimoSprite::create("ProgressBack.png");
         if (back == nullptr) continue;
@@ -160,90 +172,110 @@ void TruckKitchen::CreateProgressForItem() {
     }
 }
 
-TruckKitchen::StationGroup& TruckKitchen::declareGroup(const GroupLayout& layout) {
-    groups_.push_back(std::make_unique<StationGroup>());
-    groups_.back()->layout = layout;
-    return *groups_.back();
+void TruckKitchen::createFamily(const FamilyDesc& family, int order) {
+    for (const PictureDesc& picture : family.pictures) {
+        if (picture.image == nullptr) break;
+        addPicture(picture);
+    }
+    const auto end = std::find_if(std::begin(family.stations), std::end(family.stations),
+                                  [](const StationDesc& s) { return s.image == nullptr; });
+    for (auto entry = std::begin(family.stations); entry != end;) {
+        if (entry->slots == 0) {
+            createStation(*entry, 0);
+            ++entry;
+            continue;
+        }
+        // A run of groups is built slot by slot: the pan of slot 0, its plate, then slot 1 ...
+        auto runEnd = std::find_if(entry, end, [](const StationDesc& s) { return s.slots == 0; });
+        for (auto group = entry; group != runEnd; ++group) {
+            groups_.push_back(std::make_unique<StationGroup>());
+            groups_.back()->desc = &*group;
+        }
+        for (int slot = 0; slot < kGroupSlots; ++slot)
+            for (auto group = entry; group != runEnd; ++group)
+                if (slot < group->slots)
+                    groupAt(group->identity)->slots[slot] = createStation(*group, slot);
+        entry = runEnd;
+    }
+
+    std::vector<const StationDesc*> tappable;
+    for (auto entry = std::begin(family.stations); entry != end; ++entry)
+        if (entry->touch > 0) tappable.push_back(&*entry);
+    std::stable_sort(
+        tappable.begin(), tappable.end(),
+        [](const StationDesc* a, const StationDesc* b) { return a->touch < b->touch; });
+    std::vector<ZimoSprite*> list;
+    for (const StationDesc* desc : tappable)
+        for (int slot = 0; slot < slotCount(*desc); ++slot)
+            if (ZimoSprite* station = getStation(desc->identity + slot)) list.push_back(station);
+    const int touchOrder = family.touchOrder > 0 ? family.touchOrder : kMaxSlots;
+    touchLists_[{touchOrder, order}] = std::move(list);
+
+    // Machines pour their first batch as soon as their family stands, and the next one whenever
+    // one of their holders is emptied.
+    for (auto entry = std::begin(family.stations); entry != end; ++entry) {
+        if (entry->kind != StationKind::Machine) continue;
+        ZimoSprite* machine = getStation(entry->identity);
+        if (StationGroup* holders = groupAt(entry->cycle.holders)) holders->refiller = machine;
+        StartMachineBatch(machine);
+    }
 }
 
-ZimoSprite* TruckKitchen::createGroupSlot(StationGroup& group, int slot) {
-    const GroupLayout& layout = group.layout;
-    ZimoSprite* station = ZimoSprite::create(layout.image);
+ZimoSprite* TruckKitchen::createStation(const StationDesc& desc, int slot) {
+    ZimoSprite* station = ZimoSprite::create(desc.image);
     if (station == nullptr) return nullptr;
-    station->setPosition(layout.positions[slot]);
-    station->setScale(layout.scales[slot]);
-    playLayer_->addChild(station, layout.z < 0 ? 9 - slot : layout.z);
-    station->setAll(slot, layout.firstIdentity + slot, false, false, false, 0, -1);
+    station->setPosition(desc.positions[slot]);
+    station->setScale(desc.scales[slot] > 0.0f ? desc.scales[slot] : 1.0f);
+    playLayer_->addChild(station, desc.z[slot] != 0 ? desc.z[slot] : 9 - slot);
+    station->setAll(slot, desc.identity + slot, false, false, false, 0, -1);
     // Slot i opens with item level i + 1; a locked item (-1) locks them all.
-    if (slot >= getItemLevel(RunningTruck, layout.item)) {
+    if (desc.item != 0 && slot >= getItemLevel(RunningTruck, desc.item)) {
         station->setVisible(false);
         station->setOpacity(kLockedOpacity);
     }
-    if (layout.hiddenWhenEmpty && !layout.shownAtStart) station->setVisible(false);
-    group.slots[slot] = station;
+    if (desc.hiddenWhenEmpty && !desc.shownAtStart) station->setVisible(false);
     stations_[clampSlot(station->getIdentity())] = station;
-    return station;
-}
-
-ZimoSprite* TruckKitchen::createSingle(int identity, const char* image, Vec2 position, int z,
-                                       bool locked) {
-    ZimoSprite* station = ZimoSprite::create(image);
-    if (station == nullptr) return nullptr;
-    station->setPosition(position);
-    playLayer_->addChild(station, z);
-    station->setAll(0, identity, false, false, false, 0, -1);
-    if (locked) {
-        station->setVisible(false);
-        station->setOpacity(kLockedOpacity);
+    addOverlays(station, desc.overlays);
+    for (const ParticleDesc& particle : desc.particles) {
+        if (particle.plist == nullptr) break;
+        addParticle(station, particle);
     }
-    stations_[clampSlot(identity)] = station;
     return station;
 }
 
-std::vector<ZimoSprite*> TruckKitchen::addOverlays(ZimoSprite* station, const char* pattern,
-                                                   int first, int last,
-                                                   std::initializer_list<OverlayRole> roles) {
-    std::vector<ZimoSprite*> made;
-    if (station == nullptr) return made;
-    for (int n = first; n <= last; ++n) {
-        ZimoSprite* overlay = ZimoSprite::create(formatName(pattern, n));
-        made.push_back(overlay);
+void TruckKitchen::addOverlays(ZimoSprite* station, const OverlayDesc& overlays) {
+    if (overlays.pattern == nullptr) return;
+    for (int n = overlays.first; n <= overlays.last; ++n) {
+        ZimoSprite* overlay = ZimoSprite::create(formatName(overlays.pattern, n));
         if (overlay == nullptr) continue;
         int tag = KitchenTag::AlwaysShown;
-        for (const OverlayRole& role : roles)
-            if (n >= role.from && n <= role.to) tag = role.tag;
+        for (const OverlayRole& role : overlays.roles) {
+            if (role.tag == 0) break;
+            if (n >= role.from && n <= std::max(role.from, role.to)) tag = role.tag;
+        }
         overlay->setIgnoreAnchorPointForPosition(true);
         overlay->setPosition(0.0f, 0.0f);
         overlay->setActionStep(0);
         overlay->setVisible(tag == KitchenTag::AlwaysShown);
         station->addChild(overlay, 1, tag);
+        if (n == overlays.still) overlay->setName("NotJump");
     }
-    return made;
 }
 
-ParticleSystem* TruckKitchen::addParticle(ZimoSprite* station, const char* plist, int tag,
-                                          Vec2 position, float scale, bool running) {
-    if (station == nullptr) return nullptr;
-    ParticleSystem* p = ParticleSystem::create(plist);
-    if (p == nullptr) return nullptr;
-    p->setPosition(position);
-    p->setScale(scale);
-    station->addChild(p, 20, tag);
-    if (!running) p->stopSystem();
-    return p;
+void TruckKitchen::addParticle(ZimoSprite* station, const ParticleDesc& desc) {
+    ParticleSystem* p = ParticleSystem::create(desc.plist);
+    if (p == nullptr) return;
+    p->setPosition(desc.position);
+    p->setScale(desc.scale > 0.0f ? desc.scale : 1.0f);
+    station->addChild(p, 20, desc.tag);
+    if (!desc.running) p->stopSystem();
 }
 
-ZimoSprite* TruckKitchen::addPicture(const char* image, Vec2 position, int z) {
-    ZimoSprite* picture = ZimoSprite::create(image);
-    if (picture == nullptr) return nullptr;
-    picture->setPosition(position);
-    playLayer_->addChild(picture, z);
-    return picture;
-}
-
-void TruckKitchen::setTouchList(int order, std::vector<ZimoSprite*> stations) {
-    std::erase(stations, nullptr);
-    touchLists_[order] = std::move(stations);
+void TruckKitchen::addPicture(const PictureDesc& desc) {
+    ZimoSprite* picture = ZimoSprite::create(desc.image);
+    if (picture == nullptr) return;
+    picture->setPosition(desc.position);
+    playLayer_->addChild(picture, desc.z);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------
@@ -273,8 +305,18 @@ std::vector<std::vector<ZimoSprite*>> TruckKitchen::getTouchLists() const {
     return lists;
 }
 
-TruckKitchen::StationGroup* TruckKitchen::groupOf(const ZimoSprite* station) {
-    for (auto& group : groups_)
+const StationDesc* TruckKitchen::descOf(const ZimoSprite* station) const {
+    return station != nullptr ? findStation(table_, station->getIdentity()) : nullptr;
+}
+
+TruckKitchen::StationGroup* TruckKitchen::groupAt(int firstIdentity) const {
+    for (const auto& group : groups_)
+        if (group->desc->identity == firstIdentity) return group.get();
+    return nullptr;
+}
+
+TruckKitchen::StationGroup* TruckKitchen::groupOf(const ZimoSprite* station) const {
+    for (const auto& group : groups_)
         for (ZimoSprite* slot : group->slots)
             if (slot == station) return group.get();
     return nullptr;
@@ -282,10 +324,6 @@ TruckKitchen::StationGroup* TruckKitchen::groupOf(const ZimoSprite* station) {
 
 bool TruckKitchen::isOpen(const ZimoSprite* station) {
     return station != nullptr && station->getOpacity() == 255;
-}
-
-bool TruckKitchen::isRecipeOpen(int receipe) {
-    return getItemLevel(RunningTruck, receipe) >= 1;
 }
 
 bool TruckKitchen::isItemOpen(int item) {
@@ -367,8 +405,9 @@ void TruckKitchen::stopStationSound(int identity) {
     handle = 0;
 }
 
-void TruckKitchen::startFrying(ZimoSprite* utensil, const FryStyle& style) {
-    const CookTimes times = fryingTimes(style.item);
+void TruckKitchen::startFrying(ZimoSprite* utensil, const StationDesc& desc) {
+    const FryDesc& style = desc.fry;
+    const CookTimes times = fryingTimes(desc.item);
     utensil->setIsBusy(true);
 
     for (ZimoSprite* raw : overlaysTagged(utensil, KitchenTag::Raw)) {
@@ -383,7 +422,7 @@ void TruckKitchen::startFrying(ZimoSprite* utensil, const FryStyle& style) {
             raw->setScale(1.0f);
         }
         raw->runAction(FadeOut::create(times.cook));
-        jiggle(raw, style.rawJiggle);
+        jiggle(raw, style.rawJiggle > 0.0f ? style.rawJiggle : 1.0f);
     }
     for (ZimoSprite* cooking : overlaysTagged(utensil, KitchenTag::Cooking)) {
         cooking->stopAllActions();
@@ -392,7 +431,7 @@ void TruckKitchen::startFrying(ZimoSprite* utensil, const FryStyle& style) {
         cooking->setOpacity(0);
         cooking->setPosition(0.0f, 0.0f);
         cooking->runAction(FadeIn::create(times.cook));
-        jiggle(cooking, style.cookJiggle);
+        jiggle(cooking, style.cookJiggle > 0.0f ? style.cookJiggle : 1.0f);
     }
 
     restartParticle(utensil, KitchenTag::Steam);
@@ -402,14 +441,14 @@ void TruckKitchen::startFrying(ZimoSprite* utensil, const FryStyle& style) {
 
     utensil->runAction(Sequence::create(
         DelayTime::create(times.cook),
-        CallFunc::create([this, utensil, style, times] { fryingCooked(utensil, style, times); }),
+        CallFunc::create([this, utensil, &style, times] { fryingCooked(utensil, style, times); }),
         DelayTime::create(times.burn), CallFunc::create([this, utensil, times] {
             if (times.burnEnabled) fryingBurnt(utensil);
         })));
     StartProgress(utensil, times.cook, times.burn, times.burnEnabled);
 }
 
-void TruckKitchen::fryingCooked(ZimoSprite* utensil, const FryStyle& style, CookTimes times) {
+void TruckKitchen::fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookTimes times) {
     NextHintCall(0, nullptr);
     utensil->setIsReady(true);
     utensil->setIsBusy(false);
@@ -498,10 +537,51 @@ void TruckKitchen::closeProgress(ProgressSlot& slot) {
     slot.fill->setPercentage(0.0f);
 }
 
-// ---- Taps shared by the trucks -----------------------------------------------------------------
+// ---- Taps --------------------------------------------------------------------------------------
 
-void TruckKitchen::tapFryingUtensil(ZimoSprite* utensil,
-                                    const std::function<ZimoSprite*(ZimoSprite*)>& moveFood) {
+void TruckKitchen::StartAction(ZimoSprite* station) {
+    const StationDesc* desc = descOf(station);
+    if (desc == nullptr) return;
+    const TapRule& rule = desc->tap;
+    switch (rule.kind) {
+        case TapKind::None:
+            return;
+        case TapKind::PutComponent:
+            return putComponent(station, rule);
+        case TapKind::StartFrying:
+            return startFryingFrom(station, rule);
+        case TapKind::MoveFood:
+            return tapFryingUtensil(station, rule);
+        case TapKind::Serve:
+            return tapHolder(station);
+        case TapKind::StartPot:
+            return startPot(getStation(rule.target), station);
+    }
+}
+
+void TruckKitchen::putComponent(ZimoSprite* source, const TapRule& rule) {
+    ZimoSprite* holder = firstTaker(rule.target, rule);
+    if (holder == nullptr) return NoSpace(source, {});
+    placeComponent(holder, rule.component, rule.place, rule.placeSeconds);
+    NextHintCall(0, nullptr);
+    holder->setActionStep(holder->getActionStep() + 1);
+    ReceipeUpdate(holder, rule.family);
+    playSound("CommnPut.mp3", false);
+    JumpAllChildEffect(source, 0.015f, 40.0f);
+}
+
+void TruckKitchen::startFryingFrom(ZimoSprite* source, const TapRule& rule) {
+    ZimoSprite* utensil = firstEmptyUtensil(rule.target);
+    if (utensil == nullptr) return NoSpace(source, {});
+    if (rule.hintNamesStation)
+        NextHintCall(source->getIdentity(), source);
+    else
+        NextHintCall(0, nullptr);
+    JumpAllChildEffect(source, 0.015f, 40.0f);
+    startFrying(utensil, *descOf(utensil));
+}
+
+void TruckKitchen::tapFryingUtensil(ZimoSprite* utensil, const TapRule& rule) {
     if (utensil->getIsBusy()) {
         isDoubleTap = false;
         NoSpace(utensil, {});
@@ -513,7 +593,8 @@ void TruckKitchen::tapFryingUtensil(ZimoSprite* utensil,
         return;
     }
     if (utensil->getIsReady() && !utensil->getIsBurn()) {
-        if (ZimoSprite* holder = moveFood(utensil)) {
+        if (ZimoSprite* holder = firstTaker(rule.target, rule)) {
+            placeComponent(holder, rule.component, rule.place, rule.placeSeconds);
             NextHintCall(0, nullptr);
             ResetItem(utensil, -1);
             holder->setActionStep(holder->getActionStep() + 1);
@@ -545,10 +626,40 @@ void TruckKitchen::tapHolder(ZimoSprite* holder) {
     NoSpace(holder, {});
 }
 
-ZimoSprite* TruckKitchen::firstOpen(const StationGroup& group,
-                                    const std::function<bool(ZimoSprite*)>& accepts) {
-    for (ZimoSprite* slot : group.slots)
-        if (isOpen(slot) && accepts(slot)) return slot;
+ZimoSprite* TruckKitchen::firstTaker(int group, const TapRule& rule) const {
+    const StationGroup* holders = groupAt(group);
+    if (holders == nullptr) return nullptr;
+    for (ZimoSprite* holder : holders->slots) {
+        // A holder on its way to the dustbin takes nothing: whatever landed on it would go too.
+        if (!isOpen(holder) || holder->getIsBusy() || isPlaced(holder, rule.component)) continue;
+        const int step = holder->getActionStep();
+        switch (rule.accepts) {
+            case StepRule::Any:
+                return holder;
+            case StepRule::Empty:
+                if (step == 0) return holder;
+                break;
+            case StepRule::OnlyOne:
+                if (step == 1) return holder;
+                break;
+            case StepRule::AtLeastOne:
+                if (step >= 1) return holder;
+                break;
+            case StepRule::AtLeastTwo:
+                if (step >= 2) return holder;
+                break;
+        }
+    }
+    return nullptr;
+}
+
+ZimoSprite* TruckKitchen::firstEmptyUtensil(int group) const {
+    const StationGroup* utensils = groupAt(group);
+    if (utensils == nullptr) return nullptr;
+    for (ZimoSprite* utensil : utensils->slots)
+        if (isOpen(utensil) && !utensil->getIsBusy() && !utensil->getIsReady() &&
+            !utensil->getIsBurn())
+            return utensil;
     return nullptr;
 }
 
@@ -560,7 +671,7 @@ bool TruckKitchen::isPlaced(const ZimoSprite* holder, int tag) {
     return false;
 }
 
-void TruckKitchen::placeComponent(ZimoSprite* holder, int tag, Placement how) {
+void TruckKitchen::placeComponent(ZimoSprite* holder, int tag, PlaceStyle how, float seconds) {
     float delay = 0.0f;
     for (ZimoSprite* overlay : overlaysTagged(holder, tag)) {
         if (overlay->getActionStep() != 0) continue;
@@ -568,15 +679,15 @@ void TruckKitchen::placeComponent(ZimoSprite* holder, int tag, Placement how) {
         overlay->stopAllActions();
         overlay->setVisible(true);
         overlay->setPosition(0.0f, 0.0f);
-        switch (how.kind) {
-            case Placement::Kind::AtOnce:
+        switch (how) {
+            case PlaceStyle::AtOnce:
                 overlay->setScale(1.0f);
                 break;
-            case Placement::Kind::Pop:
+            case PlaceStyle::Pop:
                 overlay->setScale(0.0f);
-                overlay->runAction(ScaleTo::create(how.seconds, 1.0f));
+                overlay->runAction(ScaleTo::create(seconds, 1.0f));
                 break;
-            case Placement::Kind::Hop:
+            case PlaceStyle::Hop:
                 // It lands on the holder: grows while rising a little, then drops into place.
                 overlay->setScale(0.0f);
                 overlay->runAction(
@@ -584,7 +695,7 @@ void TruckKitchen::placeComponent(ZimoSprite* holder, int tag, Placement how) {
                                      Spawn::create(ScaleTo::create(0.03f, 1.0f),
                                                    MoveTo::create(0.08f, {0.0f, 40.0f})),
                                      MoveTo::create(0.06f, {0.0f, 0.0f})));
-                delay += how.seconds;
+                delay += seconds;
                 break;
         }
     }
@@ -594,14 +705,16 @@ void TruckKitchen::ReceipeUpdate(ZimoSprite* holder, int family) {
     if (holder == nullptr) return;
     holder->setReceipe(-1);
     holder->setIsReady(false);
-    const RecipeFamily* book = recipeFamily(family);
-    if (book == nullptr) return;
+    const FamilyDesc* dishes = familyOfCode(table_, family);
+    if (dishes == nullptr) return;
+    const RecipeBook& book = dishes->book;
     unsigned placed = 0;
-    for (size_t i = 0; i < book->components.size(); ++i)
-        if (isPlaced(holder, book->components[i])) placed |= 1u << i;
-    for (const auto& [components, receipe] : book->recipes) {
-        if (components == placed) {
-            holder->setReceipe(receipe);
+    for (size_t i = 0; i < std::size(book.components) && book.components[i] != 0; ++i)
+        if (isPlaced(holder, book.components[i])) placed |= 1u << i;
+    for (const RecipeCombo& combo : book.combos) {
+        if (combo.recipe == 0) break;
+        if (combo.placed == placed) {
+            holder->setReceipe(combo.recipe);
             holder->setIsReady(true);
             return;
         }
@@ -610,13 +723,13 @@ void TruckKitchen::ReceipeUpdate(ZimoSprite* holder, int family) {
 
 // ---- Machines and pots -------------------------------------------------------------------------
 
-void TruckKitchen::StartMachineBatch(MachineCycle& cycle) {
-    ZimoSprite* machine = cycle.machine;
+void TruckKitchen::StartMachineBatch(ZimoSprite* machine) {
     if (machine == nullptr || machine->getIsBusy()) return;
+    const CycleDesc& cycle = descOf(machine)->cycle;
     machine->setIsBusy(true);
     const float cookTime = machineTime(cycle.item);
 
-    if (cycle.streamTag >= 0) {
+    if (cycle.streamTag != 0) {
         for (ZimoSprite* stream : overlaysTagged(machine, cycle.streamTag)) {
             stream->stopAllActions();
             stream->setVisible(true);
@@ -632,31 +745,35 @@ void TruckKitchen::StartMachineBatch(MachineCycle& cycle) {
     }
     stopStationSound(machine->getIdentity());
     soundHandle(machine->getIdentity()) = playSound(cycle.sound, true);
-    machine->runAction(Sequence::create(DelayTime::create(cookTime),
-                                        CallFunc::create([this, &cycle] { machineDone(cycle); })));
+    machine->runAction(Sequence::create(
+        DelayTime::create(cookTime), CallFunc::create([this, machine] { machineDone(machine); })));
     StartProgress(machine, cookTime, 0.0f, false);
 }
 
-void TruckKitchen::machineDone(MachineCycle& cycle) {
-    ZimoSprite* machine = cycle.machine;
+void TruckKitchen::machineDone(ZimoSprite* machine) {
+    const StationDesc& desc = *descOf(machine);
+    const CycleDesc& cycle = desc.cycle;
     machine->setIsBusy(false);
     stopStationSound(machine->getIdentity());
     for (int tag : {cycle.streamTag, cycle.fillTag}) {
-        if (tag < 0) continue;
+        if (tag == 0) continue;
         for (ZimoSprite* overlay : overlaysTagged(machine, tag)) {
             overlay->stopAllActions();
             overlay->setVisible(false);
         }
     }
     machine->stopAllActions();
-    machine->setPosition(cycle.home);
+    machine->setPosition(desc.positions[0]);
     machine->setScale(1.0f);
 
     // Every empty open holder gets a fill; the ones still holding a drink are left alone.
-    for (ZimoSprite* holder : cycle.holders->slots) {
+    StationGroup* holders = groupAt(cycle.holders);
+    if (holders == nullptr) return;
+    for (ZimoSprite* holder : holders->slots) {
         if (holder == nullptr || holder->isVisible() || !isOpen(holder)) continue;
-        if (!isPlaced(holder, cycle.holderTag)) placeComponent(holder, cycle.holderTag, {});
-        const Vec2 home = cycle.holders->layout.positions[holder->getIndex()];
+        if (!isPlaced(holder, cycle.dish))
+            placeComponent(holder, cycle.dish, PlaceStyle::AtOnce, 0.0f);
+        const Vec2 home = holders->desc->positions[holder->getIndex()];
         holder->setVisible(true);
         holder->setPosition(home.x, home.y - 20.0f);
         holder->runAction(JumpTo::create(0.2f, home, 50.0f, 1));
@@ -664,12 +781,77 @@ void TruckKitchen::machineDone(MachineCycle& cycle) {
     }
 }
 
+void TruckKitchen::startPot(ZimoSprite* pot, ZimoSprite* starter) {
+    // A pot already boiling ignores the tap, without a sign.
+    if (pot == nullptr || pot->getIsBusy()) return;
+    const CycleDesc& cycle = descOf(pot)->cycle;
+    pot->setIsBusy(true);
+    const float cookTime = machineTime(cycle.item);
+
+    for (Node* child : pot->getChildren()) {
+        auto* overlay = dynamic_cast<ZimoSprite*>(child);
+        if (overlay == nullptr) continue;
+        const int tag = overlay->getTag();
+        if (tag == KitchenTag::Raw || tag == KitchenTag::Cooking) {
+            // The raw food fades into the cooked one over the boil.
+            const bool raw = tag == KitchenTag::Raw;
+            overlay->stopAllActions();
+            overlay->setVisible(true);
+            overlay->setScale(1.0f);
+            overlay->setOpacity(raw ? 255 : 0);
+            if (raw)
+                overlay->runAction(FadeOut::create(cookTime));
+            else
+                overlay->runAction(FadeIn::create(cookTime));
+        } else if (cycle.lidTag != 0 && tag == cycle.lidTag) {
+            // The lid drops on.
+            overlay->stopAllActions();
+            overlay->setVisible(true);
+            overlay->setScale(1.0f);
+            overlay->setPosition(0.0f, 60.0f);
+            overlay->runAction(MoveTo::create(0.12f, {0.0f, 0.0f}));
+        }
+    }
+    stopStationSound(pot->getIdentity());
+    soundHandle(pot->getIdentity()) = playSound(cycle.sound, true);
+    pot->runAction(
+        Sequence::create(DelayTime::create(cookTime),
+                         CallFunc::create([this, pot, starter] { potDone(pot, starter); })));
+    StartProgress(pot, cookTime, 0.0f, false);
+}
+
+void TruckKitchen::potDone(ZimoSprite* pot, ZimoSprite* starter) {
+    const CycleDesc& cycle = descOf(pot)->cycle;
+    pot->setIsBusy(false);
+    stopStationSound(pot->getIdentity());
+    for (Node* child : pot->getChildren()) {
+        const int tag = child->getTag();
+        if (tag == KitchenTag::Raw || tag == KitchenTag::Cooking) {
+            child->stopAllActions();
+            child->setVisible(false);
+        } else if (cycle.lidTag != 0 && tag == cycle.lidTag) {
+            // The lid lifts off.
+            child->stopAllActions();
+            child->setVisible(true);
+            child->setPosition(0.0f, 0.0f);
+            child->runAction(Sequence::create(MoveTo::create(0.1f, {0.0f, 60.0f}), Hide::create()));
+        }
+    }
+    pot->stopAllActions();
+    // The tap's hop may have left the station that started the boil off its place.
+    if (const StationDesc* home = descOf(starter)) starter->setPosition(home->positions[0]);
+    pot->setScale(1.0f);
+    // One boil serves every open holder, the ones that still hold a dish included.
+    if (StationGroup* holders = groupAt(cycle.holders))
+        fillEveryOpenHolder(*holders, cycle.dish, cycle.family);
+}
+
 void TruckKitchen::fillEveryOpenHolder(StationGroup& group, int tag, int family) {
     for (ZimoSprite* holder : group.slots) {
         if (!isOpen(holder)) continue;
-        if (!isPlaced(holder, tag)) placeComponent(holder, tag, {Placement::Kind::Pop, 0.1f});
+        if (!isPlaced(holder, tag)) placeComponent(holder, tag, PlaceStyle::Pop, 0.1f);
         holder->setVisible(true);
-        holder->setPosition(group.layout.positions[holder->getIndex()]);
+        holder->setPosition(group.desc->positions[holder->getIndex()]);
         ReceipeUpdate(holder, family);
     }
 }
@@ -686,7 +868,7 @@ void TruckKitchen::DustBinAction(ZimoSprite* station) {
     setGlobalZWithChildren(station, 1.0f);
 
     station->runAction(
-        Sequence::create(Spawn::create(JumpTo::create(0.25f, layout_.dustbinPoint, 100.0f, 1),
+        Sequence::create(Spawn::create(JumpTo::create(0.25f, table_.dustbinPoint, 100.0f, 1),
                                        ScaleTo::create(0.25f, 0.5f)),
                          CallFunc::create([this, station, z] {
                              playSound("Dustbin.mp3", false);
@@ -707,15 +889,26 @@ void TruckKitchen::ResetItem(ZimoSprite* station, int index) {
     if (index < 0) index = station->getIndex();
     if (index < 0 || index > 2 || group->slots[index] == nullptr) return;
 
+    const StationDesc& desc = *group->desc;
     ZimoSprite* slot = group->slots[index];
     slot->stopAllActions();
-    slot->setVisible(!group->layout.hiddenWhenEmpty);
+    slot->setVisible(!desc.hiddenWhenEmpty);
     slot->resetAll(false, false, false, 0, -1);
     ResetNode(slot, true, true);
-    slot->setPosition(group->layout.positions[index]);
-    slot->setScale(group->layout.scales[index]);
+    slot->setPosition(desc.positions[index]);
+    slot->setScale(desc.scales[index] > 0.0f ? desc.scales[index] : 1.0f);
     stopStationSound(slot->getIdentity());
-    if (group->afterReset) group->afterReset();
+    // An emptied glass is hidden, and its machine pours the next batch.
+    if (group->refiller != nullptr) StartMachineBatch(group->refiller);
+}
+
+// ---- Unlock effect -----------------------------------------------------------------------------
+
+void TruckKitchen::NewItemUnlockEffect() {
+    for (const UnlockDesc& unlock : table_.unlocks) {
+        if (unlock.item == 0) break;
+        if (isItemOpen(unlock.item)) ItemUnlockEffect(getStation(unlock.identity), {});
+    }
 }
 
 // ---- Tutorial ----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // Truck_1: the first truck's kitchen. Pav bhaji (vegetables fried in a pan, put on a plate with
 // pav, optionally lemon and onion), hotdog (a sausage fried in a pan, put in a bun, optionally red
 // and yellow sauce), juice (a machine filling glasses in batches) and pulav (one pot boiling rice
-// for every plate). Everything the trucks share is TruckKitchen; this class lays out the stations,
-// says what a tap on each does and how its dishes are recognised.
+// for every plate). The truck is its table (kitchen/Truck1Table.cpp), built and played by
+// TruckKitchen; this class gives the kitchen its name and its station identities.
 #pragma once
 
 #include "kitchen/TruckKitchen.h"
@@ -35,33 +35,4 @@ public:
     static Truck_1* create(const PlayareaControllerFactory& makeParts);
 
     Truck_1();
-
-    void StartAction(ZimoSprite* station) override;
-    void NewItemUnlockEffect() override;
-
-protected:
-    void createCounter() override;
-    void createFamilies() override;
-    const RecipeFamily* recipeFamily(int family) const override;
-
-private:
-    void createPavBhaji();
-    void createHotdog();
-    void createJuice();
-    void createPulav();
-
-    // Puts a component from `source` on the first open plate that `accepts` it and does not
-    // hold it yet; the no-space sign on the source when there is none.
-    void putOnPlate(ZimoSprite* source, StationGroup& plates, int family, int tag, Placement how,
-                    const std::function<bool(ZimoSprite*)>& accepts);
-    void startPulav();
-    void pulavDone();
-
-    StationGroup* pavPans_ = nullptr;
-    StationGroup* pavPlates_ = nullptr;
-    StationGroup* hotdogPans_ = nullptr;
-    StationGroup* hotdogPlates_ = nullptr;
-    StationGroup* pulavPlates_ = nullptr;
-    StationGroup* glasses_ = nullptr;
-    MachineCycle juice_;
 };
