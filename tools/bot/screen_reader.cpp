@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "kitchen/TruckTable.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
@@ -13,33 +14,57 @@ using namespace stove;
 namespace bot {
 namespace {
 
-// Station identities of the first truck's kitchen.
-namespace T1 {
-enum {
-    PavSource = 0,
-    VegetableSource = 1,
-    PavBhajiPlate = 2,
-    PavBhajiPan = 5,
-    LemonSource = 8,
-    OnionSource = 9,
-    BunSource = 10,
-    SausageSource = 11,
-    HotdogPlate = 12,
-    HotdogPan = 15,
-    RedSauce = 18,
-    YellowSauce = 19,
-    PulavPot = 20,
-    RawRiceSource = 21,
-    PulavPlate = 22,
-    JuiceMachine = 25,
-    JuiceGlass = 26,
-};
-}  // namespace T1
+// The first truck's dishes, by the recipe that opens each family.
+constexpr int kJuice = 701, kPavBhaji = 702, kHotdog = 706, kPulav = 710;
 
-// Overlay pictures of the first truck's holders, by the component they show.
-constexpr int kBhaji = 1010, kPav = 1011, kLemon = 1012, kOnion = 1013;
-constexpr int kSausage = 1014, kBun = 1015, kRed = 1016, kYellow = 1017;
-constexpr int kPulavOnPlate = 1020;
+// Where the truck's table puts one dish family: its first station of each kind, the source that
+// starts its cooking, and its recipe book's components in order.
+struct FamilyPlaces {
+    const FamilyDesc* family = nullptr;
+    int utensils = -1;
+    int holders = -1;
+    int pot = -1;
+    int starter = -1;
+    // The source that puts the book's component i on a holder.
+    int sourceOf[6] = {-1, -1, -1, -1, -1, -1};
+    // The dish a pot or machine fills its holders with.
+    int dish = 0;
+    int component(int i) const { return family ? family->book.components[i] : 0; }
+};
+
+FamilyPlaces placesOf(const TruckTable* table, int recipe) {
+    FamilyPlaces f;
+    if (!table) return f;
+    for (const FamilyDesc& fam : table->families) {
+        if (fam.recipe != recipe) continue;
+        f.family = &fam;
+        for (const StationDesc& st : fam.stations) {
+            if (!st.image) break;
+            switch (st.kind) {
+                case StationKind::FryingUtensil:
+                    f.utensils = st.identity;
+                    break;
+                case StationKind::Holder:
+                    f.holders = st.identity;
+                    break;
+                case StationKind::Pot:
+                case StationKind::Machine:
+                    f.pot = st.identity;
+                    f.dish = st.cycle.dish;
+                    break;
+                case StationKind::Source:
+                    if (st.tap.kind == TapKind::StartFrying || st.tap.kind == TapKind::StartPot)
+                        f.starter = st.identity;
+                    for (int i = 0; i < 6; ++i)
+                        if (st.tap.kind == TapKind::PutComponent && st.tap.component != 0 &&
+                            st.tap.component == fam.book.components[i])
+                            f.sourceOf[i] = st.identity;
+                    break;
+            }
+        }
+    }
+    return f;
+}
 
 Point worldCentre(const Node* n) {
     Vec2 p =
@@ -130,55 +155,64 @@ bool readKitchen(Node*, KitchenView& v) {
         }
     }
 
+    // What stands where comes from the truck's own table; the planner knows truck 1's dishes.
+    const TruckTable* table = truckTable(level.truck());
+    const FamilyPlaces pav = placesOf(table, kPavBhaji), dog = placesOf(table, kHotdog);
+    const FamilyPlaces pulav = placesOf(table, kPulav), juice = placesOf(table, kJuice);
+    // Book order: pav bhaji {pav, bhaji, lemon, onion}, hotdog {bun, sausage, yellow, red}.
+    auto station = [&](int identity) { return identity < 0 ? nullptr : level.station(identity); };
     for (int i = 0; i < 3; ++i) {
         size_t k = static_cast<size_t>(i);
-        if (const Node* s = level.station(T1::PavBhajiPan + i)) v.pavPans[k] = readPan(s);
-        if (const Node* s = level.station(T1::HotdogPan + i)) v.dogPans[k] = readPan(s);
-        if (const Node* s = level.station(T1::PavBhajiPlate + i); shown(s)) {
+        if (const Node* s = station(pav.utensils < 0 ? -1 : pav.utensils + i))
+            v.pavPans[k] = readPan(s);
+        if (const Node* s = station(dog.utensils < 0 ? -1 : dog.utensils + i))
+            v.dogPans[k] = readPan(s);
+        if (const Node* s = station(pav.holders < 0 ? -1 : pav.holders + i); shown(s)) {
             PavPlate& p = v.pavPlates[k];
             p.open = true;
             p.at = worldCentre(s);
-            p.bhaji = showsPiece(s, kBhaji);
-            p.pav = showsPiece(s, kPav);
-            p.lemon = showsPiece(s, kLemon);
-            p.onion = showsPiece(s, kOnion);
+            p.pav = showsPiece(s, pav.component(0));
+            p.bhaji = showsPiece(s, pav.component(1));
+            p.lemon = showsPiece(s, pav.component(2));
+            p.onion = showsPiece(s, pav.component(3));
         }
-        if (const Node* s = level.station(T1::HotdogPlate + i); shown(s)) {
+        if (const Node* s = station(dog.holders < 0 ? -1 : dog.holders + i); shown(s)) {
             DogPlate& p = v.dogPlates[k];
             p.open = true;
             p.at = worldCentre(s);
-            p.bun = showsPiece(s, kBun);
-            p.sausage = showsPiece(s, kSausage);
-            p.red = showsPiece(s, kRed);
-            p.yellow = showsPiece(s, kYellow);
+            p.bun = showsPiece(s, dog.component(0));
+            p.sausage = showsPiece(s, dog.component(1));
+            p.yellow = showsPiece(s, dog.component(2));
+            p.red = showsPiece(s, dog.component(3));
         }
-        if (const Node* s = level.station(T1::PulavPlate + i); shown(s)) {
+        if (const Node* s = station(pulav.holders < 0 ? -1 : pulav.holders + i); shown(s)) {
             Holder& h = v.pulavPlates[k];
             h.open = true;
             h.at = worldCentre(s);
-            h.full = showsPiece(s, kPulavOnPlate);
+            h.full = showsPiece(s, pulav.dish);
         }
         // Empty glasses are hidden until the machine fills them; a locked one is marked by its
         // opacity.
-        if (const Node* s = level.station(T1::JuiceGlass + i); s && s->getOpacity() == 255) {
+        if (const Node* s = station(juice.holders < 0 ? -1 : juice.holders + i);
+            s && s->getOpacity() == 255) {
             Holder& h = v.glasses[k];
             h.open = true;
             h.at = worldCentre(s);
             h.full = s->isVisible() && s->getNumberOfRunningActions() == 0;
         }
     }
-    v.veg = readSource(level.station(T1::VegetableSource));
-    v.pav = readSource(level.station(T1::PavSource));
-    v.lemon = readSource(level.station(T1::LemonSource));
-    v.onion = readSource(level.station(T1::OnionSource));
-    v.bun = readSource(level.station(T1::BunSource));
-    v.sausage = readSource(level.station(T1::SausageSource));
-    v.red = readSource(level.station(T1::RedSauce));
-    v.yellow = readSource(level.station(T1::YellowSauce));
-    v.rice = readSource(level.station(T1::RawRiceSource));
-    if (const Node* pot = level.station(T1::PulavPot); shown(pot)) {
+    v.veg = readSource(station(pav.starter));
+    v.pav = readSource(station(pav.sourceOf[0]));
+    v.lemon = readSource(station(pav.sourceOf[2]));
+    v.onion = readSource(station(pav.sourceOf[3]));
+    v.bun = readSource(station(dog.sourceOf[0]));
+    v.sausage = readSource(station(dog.starter));
+    v.yellow = readSource(station(dog.sourceOf[2]));
+    v.red = readSource(station(dog.sourceOf[3]));
+    v.rice = readSource(station(pulav.starter));
+    if (const Node* pot = station(pulav.pot); shown(pot)) {
         v.potOpen = true;
-        const Node* potRing = level.progressRing(T1::PulavPot);
+        const Node* potRing = level.progressRing(pulav.pot);
         v.potBusy = potRing && potRing->getScaleX() > 0.01f;
     }
     return true;
