@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "state/Globals.h"
 #include "app/ScreenFit.h"
 #include "app/TitleScene.h"
-#include "screenkit/MenuRoute.h"
 #include "content/ItemLevels.h"
 #include "core/log.h"
 #include "runtime/director.h"
+#include "screenkit/MenuRoute.h"
 #include "services/audio.h"
 #include "services/key_value_store.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 #include "state/StoreKeys.h"
 
 namespace {
@@ -42,7 +42,7 @@ void seedFirstRun() {
 
 }  // namespace
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool AppDelegate::applicationDidFinishLaunching(bool runTitle) {
     stove::Director& director = stove::director();
     // The host owns the window; the engine draws no frame statistics.
     director.setAnimationInterval(1.0f / 60.0f);
@@ -68,7 +68,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // A level that is left leads back to the title.
     setMenuSceneFactory(createTitleScene);
-    director.runWithScene(createTitleScene());
+    if (runTitle) director.runWithScene(createTitleScene());
     return true;
 }
 

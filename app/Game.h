@@ -30,9 +30,16 @@ SurfaceAttributes surfaceAttributes();
 
 // The services the host offers (the game owns it from now on); nullptr for none.
 void installHost(std::unique_ptr<Host> host);
+struct LaunchOptions {
+    // Build and run the title scene. A host that goes straight into a level leaves it out (and
+    // calls showTitle() should the level not start).
+    bool title = true;
+};
 // Once the engine's services are up and the window's frame size is set: the start-up hook, the
 // screen fit, first-run seeding of the saved state, and the title scene.
-void launch();
+void launch(LaunchOptions options = {});
+// Runs the title scene (replacing whatever runs, at once).
+void showTitle();
 // The window's drawable size changed (pixels): the design screen is fitted anew and the running
 // screen's content moved so it stays centred.
 void resizeWindow(int widthPixels, int heightPixels);

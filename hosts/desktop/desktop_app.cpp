@@ -26,6 +26,7 @@
 #include "services/file_system.h"
 #include "services/font_cache.h"
 #include "services/key_value_store.h"
+#include "services/null_image_loader.h"
 #include "services/texture_cache.h"
 #include "simulated_ads.h"
 
@@ -56,6 +57,11 @@ bool displayAvailable() {
 DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     headless_ = options_.headless || (driver && std::string(driver) == "offscreen");
+    windowless_ = options_.simulate && options_.screenshotPath.empty();
+}
+
+std::string DesktopApp::manifestDir() const {
+    return fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
 }
 
 DesktopApp::~DesktopApp() {
@@ -79,6 +85,76 @@ std::string DesktopApp::analyticsPath() const {
 }
 
 bool DesktopApp::boot(std::string* error) {
+    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
+    if (windowless_) {
+        bootWithoutWindow();
+    } else if (!bootWindow(error)) {
+        return false;
+    }
+
+    std::string store = storePath();
+    if (!makeParentDirs(store))
+        stove::log("desktop: cannot create the folder of %s", store.c_str());
+    if (!stove::store().open(store))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
+    if (options_.seed) {
+        stove::random().seed(*options_.seed);
+    } else {
+        stove::random().seedFromSystem();
+    }
+
+    // The simulated host.
+    SimulatedAds::Reports reports;
+    reports.bannerLoaded = [] { Native::ScaleMyView(true); };
+    reports.videoDone = [] { Native::VideoDone(); };
+    reports.videoFailed = [] { Native::VideoFail(); };
+    reports.covered = [this](bool covered) {
+        adCovers_ = covered;
+        if (input_) input_->setBlocked(covered);
+        updateBackground();
+    };
+    ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
+    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
+
+    if (device_) {
+        // The notices that stand in for message boxes, and the window's input.
+        overlay_ =
+            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
+        stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
+        input_ = std::make_unique<stove::SdlInput>(*device_);
+        input_->onQuit = [this] { quit_ = true; };
+        input_->onResize = [this](int w, int h) { refit(w, h); };
+        input_->onBackground = [this] {
+            windowAway_ = true;
+            updateBackground();
+        };
+        input_->onForeground = [this] {
+            windowAway_ = false;
+            updateBackground();
+        };
+    }
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (device_) device_->outputSize(w, h);
+    stove::director().setFrameSize(w, h);
+    // Straight into a level the title is never built.
+    const bool straightIn = options_.level > 0;
+    game::launch({.title = !straightIn});
+    booted_ = true;
+
+    // A bot-played run starts the level once more from its seed; the start here comes first all
+    // the same, as it always has, since what a seed replays depends on it.
+    if (straightIn) {
+        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
+            stove::log("desktop: no play area for truck %d in this build; showing the title",
+                       options_.truck);
+            game::showTitle();
+        }
+    }
+    return true;
+}
+
+bool DesktopApp::bootWindow(std::string* error) {
     if (headless_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -115,64 +191,22 @@ bool DesktopApp::boot(std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    // Engine services and backends.
-    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
-    std::string manifest = fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
     stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device_));
-    stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(device_, manifest));
+    stove::textureCache().setLoader(
+        std::make_unique<stove::SdlImageLoader>(device_, manifestDir()));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
     stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
-
-    std::string store = storePath();
-    if (!makeParentDirs(store))
-        stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store))
-        stove::log("desktop: the store %s cannot be opened", store.c_str());
-    if (options_.seed) {
-        stove::random().seed(*options_.seed);
-    } else {
-        stove::random().seedFromSystem();
-    }
-
-    // The simulated host, and the notices that stand in for message boxes.
-    overlay_ = std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
-    SimulatedAds::Reports reports;
-    reports.bannerLoaded = [] { Native::ScaleMyView(true); };
-    reports.videoDone = [] { Native::VideoDone(); };
-    reports.videoFailed = [] { Native::VideoFail(); };
-    reports.covered = [this](bool covered) {
-        adCovers_ = covered;
-        if (input_) input_->setBlocked(covered);
-        updateBackground();
-    };
-    ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
-    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
-    stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
-
-    input_ = std::make_unique<stove::SdlInput>(*device_);
-    input_->onQuit = [this] { quit_ = true; };
-    input_->onResize = [this](int w, int h) { refit(w, h); };
-    input_->onBackground = [this] {
-        windowAway_ = true;
-        updateBackground();
-    };
-    input_->onForeground = [this] {
-        windowAway_ = false;
-        updateBackground();
-    };
-
-    int w = 0, h = 0;
-    device_->outputSize(w, h);
-    stove::director().setFrameSize(w, h);
-    game::launch();
-    booted_ = true;
-
-    if (options_.level > 0) {
-        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true}))
-            stove::log("desktop: no play area for truck %d in this build; staying on the title",
-                       options_.truck);
-    }
     return true;
+}
+
+void DesktopApp::bootWithoutWindow() {
+    // Nobody watches: no window, nothing drawn, no picture decoded (sizes come from the
+    // manifest), no sound played; the game ticks as it would on screen.
+    stove::director().setRenderer(nullptr);
+    stove::director().setDrawing(false);
+    stove::textureCache().setLoader(std::make_unique<stove::NullImageLoader>(manifestDir()));
+    stove::fontCache().setBackend(nullptr);
+    stove::audio().setBackend(nullptr);
 }
 
 bool DesktopApp::showingNotice() const {
@@ -198,6 +232,12 @@ void DesktopApp::refit(int w, int h) {
 }
 
 void DesktopApp::frame(float dt) {
+    if (!device_) {
+        ads_->update(dt);
+        stove::director().tick(dt);
+        gameTime_ += dt;
+        return;
+    }
     input_->pump();
     ads_->update(dt);
     overlay_->update(dt);
@@ -246,7 +286,7 @@ int DesktopApp::run() {
 }
 
 void DesktopApp::shutdown() {
-    if (!device_) return;
+    if (!device_ && !booted_) return;
     if (booted_) stove::store().flush();
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
@@ -261,6 +301,8 @@ void DesktopApp::shutdown() {
     overlay_.reset();
     input_.reset();
     ads_.reset();
+    booted_ = false;
+    if (!device_) return;
     device_.reset();
     TTF_Quit();
     IMG_Quit();

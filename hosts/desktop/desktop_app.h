@@ -61,9 +61,16 @@ public:
 private:
     void updateBackground();
     void shutdown();
+    // The window and its SDL backends.
+    bool bootWindow(std::string* error);
+    // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
+    void bootWithoutWindow();
+    std::string manifestDir() const;
 
     HostOptions options_;
     bool headless_ = false;
+    // No window at all (a bot-played run nobody sees).
+    bool windowless_ = false;
     bool booted_ = false;
     bool quit_ = false;
     bool windowAway_ = false;
