@@ -31,6 +31,11 @@ void showTitle() {
     stove::director().runWithScene(createTitleScene());
 }
 
+std::vector<std::string> firstScreenPictureGroups(int truck, int level) {
+    if (level <= 0) return {"title"};
+    return {"kitchen_t" + std::to_string(truck), "floor", "common"};
+}
+
 void resizeWindow(int widthPixels, int heightPixels) {
     stove::director().setFrameSize(widthPixels, heightPixels);
     ScreenFit fit = fitScreen(static_cast<float>(widthPixels), static_cast<float>(heightPixels));

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bridge/Host.h"
 #include "level/LevelView.h"
@@ -40,6 +41,10 @@ struct LaunchOptions {
 void launch(LaunchOptions options = {});
 // Runs the title scene (replacing whatever runs, at once).
 void showTitle();
+// The atlas groups of the pack (tools/assetgen/atlas.py) the first screen draws: the title's, or
+// with a level asked for (level > 0) its truck's kitchen, the floor and the common pictures. A
+// host may decode their pages while its window opens.
+std::vector<std::string> firstScreenPictureGroups(int truck, int level);
 // The window's drawable size changed (pixels): the design screen is fitted anew and the running
 // screen's content moved so it stays centred.
 void resizeWindow(int widthPixels, int heightPixels);

@@ -22,6 +22,7 @@
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
+#include "services/atlas_frames.h"
 #include "services/audio.h"
 #include "services/file_system.h"
 #include "services/font_cache.h"
@@ -86,6 +87,18 @@ std::string DesktopApp::analyticsPath() const {
 
 bool DesktopApp::boot(std::string* error) {
     stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
+    if (!windowless_) {
+        // The first screen's atlas pages decode on worker threads while the window opens.
+        stove::AtlasIndex atlases;
+        atlases.loadAssetRoot();
+        std::vector<std::string> pages;
+        for (const std::string& group :
+             game::firstScreenPictureGroups(options_.truck, options_.level)) {
+            std::vector<std::string> more = atlases.pagesOf(group);
+            pages.insert(pages.end(), more.begin(), more.end());
+        }
+        decoder_ = std::make_shared<stove::SdlPictureDecoder>(pages);
+    }
     if (windowless_) {
         bootWithoutWindow();
     } else if (!bootWindow(error)) {
@@ -193,7 +206,7 @@ bool DesktopApp::bootWindow(std::string* error) {
 
     stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device_));
     stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(device_, manifestDir()));
+        std::make_unique<stove::SdlImageLoader>(device_, manifestDir(), decoder_));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
     stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
     return true;
@@ -248,11 +261,17 @@ void DesktopApp::frame(float dt) {
     device_->outputSize(w, h);
     overlay_->draw(*ads_, w, h);
 
-    if (!options_.screenshotPath.empty() && !shotTaken_ &&
-        gameTime_ + 1e-9 >= options_.screenshotAfter) {
+    // The picture is read back before the frame is presented and written after it, so that
+    // writing it never holds the frame back.
+    SDL_Surface* shot = nullptr;
+    std::string why;
+    const bool shootNow = !options_.screenshotPath.empty() && !shotTaken_ &&
+                          gameTime_ + 1e-9 >= options_.screenshotAfter;
+    if (shootNow) shot = device_->readFrame(&why);
+    SDL_RenderPresent(device_->renderer());
+    if (shootNow) {
         shotTaken_ = true;
-        std::string why;
-        if (device_->saveScreenshot(options_.screenshotPath, &why)) {
+        if (shot && stove::SdlDevice::writePng(shot, options_.screenshotPath, &why)) {
             std::printf("curbside: screenshot %s (%dx%d) after %.2f s\n",
                         options_.screenshotPath.c_str(), w, h, gameTime_);
         } else {
@@ -262,7 +281,6 @@ void DesktopApp::frame(float dt) {
         }
         quit_ = true;
     }
-    SDL_RenderPresent(device_->renderer());
 }
 
 int DesktopApp::run() {
@@ -293,6 +311,7 @@ void DesktopApp::shutdown() {
     stove::director().reset();
     stove::audio().setBackend(nullptr);
     stove::textureCache().setLoader(nullptr);
+    decoder_.reset();
     stove::fontCache().setBackend(nullptr);
     stove::director().setRenderer(nullptr);
     game::installHost(nullptr);

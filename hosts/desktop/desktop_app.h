@@ -15,6 +15,8 @@
 namespace stove {
 class SdlDevice;
 class SdlInput;
+class SdlPictureDecoder;
+class SdlPictureDecoder;
 }  // namespace stove
 
 namespace desktop {
@@ -71,6 +73,8 @@ private:
     bool headless_ = false;
     // No window at all (a bot-played run nobody sees).
     bool windowless_ = false;
+    // The first screen's pictures, decoding while the window opens.
+    std::shared_ptr<stove::SdlPictureDecoder> decoder_;
     bool booted_ = false;
     bool quit_ = false;
     bool windowAway_ = false;
