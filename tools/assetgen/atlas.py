@@ -127,7 +127,14 @@ def pack(entries, out_dir, pool=None):
         os.remove(old)
     jobs = []
     for group, sizes in sorted(groups(entries).items()):
-        for n, (w, h, frames) in enumerate(shelf_pack(sizes)):
+        # Backgrounds and counters (wider or taller than half a page) get pages of their own, so
+        # that a screen's small pictures, drawn over them in every order, share as few pages as
+        # possible.
+        large = [s for s in sizes if s[1] > PAGE // 2 or s[2] > PAGE // 2]
+        small = [s for s in sizes if s not in large]
+        pages = shelf_pack(small) if small else []
+        pages += shelf_pack(large) if large else []
+        for n, (w, h, frames) in enumerate(pages):
             jobs.append((out_dir, f"Atlas_{group}_{n}", w, h, frames))
     if pool:
         pool.starmap(write_page, jobs)
