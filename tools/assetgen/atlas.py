@@ -43,8 +43,21 @@ def group_of(entry):
 
 
 def shelf_pack(sizes):
-    """Places (name, w, h) boxes on pages of at most PAGE x PAGE, in shelves, tallest first.
-    Returns a list of pages, each (width, height, [(name, x, y, w, h)])."""
+    """Places (name, w, h) boxes on the fewest pages of at most PAGE x PAGE, and of those the
+    packing with the least page area (it is what a screen decodes and uploads): shelves, tallest
+    first, tried at several page widths. Returns a list of pages, each (width, height,
+    [(name, x, y, w, h)])."""
+    widest = max(w for _, w, _ in sizes) + 2 * PAD
+    best = None
+    for width in range(PAGE, widest - 1, -64):
+        pages = shelf_pack_width(sizes, width)
+        key = (len(pages), sum(w * h for w, h, _ in pages))
+        if best is None or key < best[0]:
+            best = (key, pages)
+    return best[1]
+
+
+def shelf_pack_width(sizes, page_width):
     order = sorted(sizes, key=lambda s: (-s[2], -s[1], s[0]))
     pages = []  # each: {"shelves": [[y, height, x_used]], "frames": [...], "h": used}
     for name, w, h in order:
@@ -52,7 +65,7 @@ def shelf_pack(sizes):
         placed = False
         for page in pages:
             for shelf in page["shelves"]:
-                if bh <= shelf[1] and shelf[2] + bw <= PAGE:
+                if bh <= shelf[1] and shelf[2] + bw <= page_width:
                     page["frames"].append((name, shelf[2] + PAD, shelf[0] + PAD, w, h))
                     shelf[2] += bw
                     placed = True
