@@ -18,14 +18,16 @@ SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
         std::string path = assetPath(f);
         if (path.empty() || jobs_.count(f)) continue;
         jobs_.emplace(f, std::async(std::launch::async, [path] {
-            // In the pixel format SDL's renderers take first, so that the upload on the main
-            // thread is a plain copy.
-            SDL_Surface* loaded = IMG_Load(path.c_str());
-            if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-            return converted;
-        }));
+                          // In the pixel format SDL's renderers take first, so that the upload on
+                          // the main thread is a plain copy.
+                          SDL_Surface* loaded = IMG_Load(path.c_str());
+                          if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888)
+                              return loaded;
+                          SDL_Surface* converted =
+                              SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+                          SDL_FreeSurface(loaded);
+                          return converted;
+                      }));
     }
 }
 
