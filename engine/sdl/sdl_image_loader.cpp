@@ -11,23 +11,27 @@
 
 namespace stove {
 
+namespace {
+
+// A picture file in the pixel format SDL's renderers take first, so that its upload on the main
+// thread is a plain copy; nullptr when it cannot be read.
+SDL_Surface* decodeForUpload(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+}  // namespace
+
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
     // Once here, before any thread: SDL_image's PNG support starts up unguarded.
     IMG_Init(IMG_INIT_PNG);
     for (const std::string& f : files) {
         std::string path = assetPath(f);
         if (path.empty() || jobs_.count(f)) continue;
-        jobs_.emplace(f, std::async(std::launch::async, [path] {
-                          // In the pixel format SDL's renderers take first, so that the upload on
-                          // the main thread is a plain copy.
-                          SDL_Surface* loaded = IMG_Load(path.c_str());
-                          if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888)
-                              return loaded;
-                          SDL_Surface* converted =
-                              SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-                          SDL_FreeSurface(loaded);
-                          return converted;
-                      }));
+        jobs_.emplace(f, std::async(std::launch::async, decodeForUpload, path));
     }
 }
 
