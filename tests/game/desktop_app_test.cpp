@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/texture.h"
+#include "bot/level_run.h"
 #include "bridge/CommonClass.h"
-#include "state/Globals.h"
 #include "bridge/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
@@ -18,9 +19,11 @@
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
-#include "services/key_value_store.h"
+#include "scene/sprite.h"
 #include "sdl/sdl_device.h"
+#include "services/key_value_store.h"
 #include "simulated_ads.h"
+#include "state/Globals.h"
 
 namespace fs = std::filesystem;
 using desktop::DesktopApp;
@@ -49,7 +52,9 @@ protected:
     static void frames(DesktopApp& app, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.frame(1.0f / 60);
     }
-    static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+    static void push(const SDL_Event& e) {
+        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1);
+    }
     // A mouse event at window point (x, y); `which` tells real mice from fingers.
     static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -97,6 +102,28 @@ TEST(DesktopPaths, SaveAndAnalyticsLiveInTheDataFolderOrBesideTheGivenStore) {
     }
 }
 
+// A bot-played level nobody watches opens no window, draws nothing and decodes no picture, and
+// plays the same level as one that is drawn.
+TEST_F(DesktopAppTest, ASimulatedLevelWithoutAPictureOpensNoWindowAndDrawsNothing) {
+    SDL_Quit();
+    options_.simulate = true;
+    options_.truck = 1;
+    options_.level = 1;
+    options_.seed = 1;
+    options_.storePath.clear();
+    auto app = boot();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    ASSERT_TRUE(bot::startBotLevel(1, 1, 1, true));
+    frames(*app, 5);
+    EXPECT_FALSE(stove::director().isDrawing());
+    EXPECT_TRUE(stove::director().getDrawList().commands.empty());
+    // Sizes still come from the manifest: the layout the bot reads is the drawn one.
+    stove::Sprite* bin = stove::Sprite::create("T1_Dustbin1.png");
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->getContentSize(), stove::Size(96, 96));
+    EXPECT_FALSE(bin->getTexture()->isFrame());
+}
+
 TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     options_.windowWidth = 1024;
     options_.windowHeight = 768;
@@ -133,9 +160,15 @@ TEST_F(DesktopAppTest, MouseAndFingersAreTouchesInDesignPointsAndEscapeIsTheBack
         touches.push_back({stove::TouchPhase::Began, t.getLocation()});
         return true;
     };
-    l->onTouchMoved = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Moved, t.getLocation()}); };
-    l->onTouchEnded = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Ended, t.getLocation()}); };
-    scene->addKeyListener()->onKeyReleased = [&](stove::KeyCode k) { backs += k == stove::KeyCode::Back; };
+    l->onTouchMoved = [&](const stove::Touch& t) {
+        touches.push_back({stove::TouchPhase::Moved, t.getLocation()});
+    };
+    l->onTouchEnded = [&](const stove::Touch& t) {
+        touches.push_back({stove::TouchPhase::Ended, t.getLocation()});
+    };
+    scene->addKeyListener()->onKeyReleased = [&](stove::KeyCode k) {
+        backs += k == stove::KeyCode::Back;
+    };
     stove::director().runWithScene(scene);
     frames(*app, 0.1);
 
@@ -196,7 +229,8 @@ TEST_F(DesktopAppTest, RewardedVideosAndBannersReachTheGameThroughItsBridge) {
         auto app = boot();
         CommonClass::VideoAd("CoinShop");
         frames(*app, (fail ? desktop::SimulatedAds::kVideoFailSeconds
-                           : desktop::SimulatedAds::kVideoSeconds) + 0.2);
+                           : desktop::SimulatedAds::kVideoSeconds) +
+                         0.2);
         EXPECT_EQ(stove::store().getBool("CoinShop"), !fail);
         EXPECT_EQ(app->showingNotice(), fail);  // "Video Ads not available!"
 
