@@ -13,11 +13,14 @@ namespace stove {
 
 namespace {
 
-// A picture file in the pixel format SDL's renderers take first, so that its upload on the main
-// thread is a plain copy; nullptr when it cannot be read.
+// A picture file in a pixel format SDL's renderers take as it is (RGBA pictures come so, opaque
+// ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
+// when it cannot be read.
 SDL_Surface* decodeForUpload(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+        loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
+        return loaded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return converted;
