@@ -101,6 +101,18 @@ std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& fileName,
 std::shared_ptr<Texture> SdlImageLoader::page(size_t index) {
     if (std::shared_ptr<Texture> live = pages_[index].lock()) return live;
     const AtlasPage& p = atlases_->pages()[index];
+    if (decoder_ && decoder_->has(p.file)) {
+        // Decoding on its thread: uploaded when something of it is first drawn, so a screen's
+        // first frame waits only for the pages it shows.
+        std::shared_ptr<SdlPictureDecoder> decoder = decoder_;
+        std::string file = p.file;
+        auto made = std::make_shared<SdlTexture>(
+            device_, [decoder, file] { return decoder->take(file); },
+            static_cast<int>(p.pixels.width), static_cast<int>(p.pixels.height), p.file, p.pixels,
+            assetPath(p.file));
+        pages_[index] = made;
+        return made;
+    }
     std::shared_ptr<Texture> made = loadFile(p.file, false);
     if (!made) return nullptr;
     int w = 0, h = 0;

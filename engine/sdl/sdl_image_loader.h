@@ -3,8 +3,9 @@
 // at), otherwise from the file's pixels.
 //
 // A picture listed in an atlas sidecar of the pack (services/atlas_frames.h) is drawn from its
-// atlas page: the first picture asked for of a page decodes and uploads the whole page, and
-// every frame of it keeps the page alive. A picture on no page, or whose page cannot be read,
+// atlas page: the first picture asked for of a page decodes and uploads the whole page (a page
+// the decoder has ahead is uploaded when it is first drawn), and every frame of it keeps the page
+// alive. A picture on no page, or whose page cannot be read,
 // comes from its own file.
 #pragma once
 
@@ -38,6 +39,8 @@ public:
     // The decoded picture of `file`, once it is done (the caller frees it); nullptr when it was
     // not asked for, was taken already or cannot be read.
     SDL_Surface* take(const std::string& file);
+    // Whether `file` was asked for and not taken yet.
+    bool has(const std::string& file) const { return jobs_.count(file) != 0; }
 
 private:
     std::unordered_map<std::string, std::future<SDL_Surface*>> jobs_;

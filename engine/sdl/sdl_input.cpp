@@ -34,7 +34,8 @@ void SdlInput::touch(int id, TouchPhase p, float px, float py) {
 
 void SdlInput::setBlocked(bool blocked) {
     if (blocked && !blocked_) {
-        for (auto& [id, at] : live_) director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
+        for (auto& [id, at] : live_)
+            director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
         live_.clear();
         fingers_.clear();
         mouseDown_ = false;
@@ -73,10 +74,12 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                     setBackground(false);
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
-        default: break;
+        default:
+            break;
     }
     if (blocked_) return;
     switch (e.type) {
@@ -127,7 +130,8 @@ void SdlInput::handle(const SDL_Event& e) {
                 director().queueKeyRelease(KeyCode::Menu);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -211,6 +211,9 @@ void SdlRenderer::merge(const DrawList& list) {
         const uint32_t count =
             std::min<uint32_t>(c.indexCount, static_cast<uint32_t>(list.indices.size()) - first);
         const SDL_FRect box = bounds(list, c);
+        // Wholly off the frame: it would colour no pixel (and its picture need not be uploaded).
+        const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
+        if (count > 0 && !overlaps(box, frame)) continue;
         size_t target = merged_.size();
         const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
         for (size_t b = merged_.size(); b-- > stop;) {

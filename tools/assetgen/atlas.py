@@ -26,6 +26,11 @@ PAGE = 2048  # the largest page side: what every phone's GPU takes
 PAD = 2
 # Pictures of a screen whose lines sit in a shared manifest file.
 PREFIX_GROUPS = [
+    # The title's cook, name and play button arrive after its first frame: their own pages, so
+    # that the first frame waits for none of them.
+    ("MS_Character", "title_arrivals"),
+    ("MS_Title", "title_arrivals"),
+    ("MS_Play", "title_arrivals"),
     ("MS_", "title"),
 ]
 
