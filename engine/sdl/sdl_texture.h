@@ -29,6 +29,7 @@ public:
                int pixelWidth, int pixelHeight, std::string name, Size logicalSize,
                std::string path);
 
+    bool isUploaded() const { return texture_ != nullptr; }
     // nullptr when there is nothing to draw. Uploads a picture not yet uploaded.
     SDL_Texture* handle() const {
         if (!texture_ && pending_) upload();

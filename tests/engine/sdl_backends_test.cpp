@@ -303,6 +303,33 @@ TEST_P(SdlDraw, AtlasFramesDrawFromTheirPage) {
     EXPECT_RGB(at(105, 25), 255, 255, 0);
 }
 
+// A page decoded ahead waits for its upload until something of it is drawn on the frame.
+TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
+    writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
+    std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
+    auto decoder =
+        std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
+    loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+    const Texture* green = picture("Green.png");
+    ASSERT_NE(green, nullptr);
+    auto* page = dynamic_cast<const SdlTexture*>(green->drawTexture());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isUploaded());
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    auto add = [&](float x0, float x1) {
+        const Vec2 pos[4] = {{x0, 10}, {x1, 10}, {x1, 40}, {x0, 40}};
+        list_.addQuad(green, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    };
+    add(kW + 10, kW + 40);  // off the frame's right edge
+    draw();
+    EXPECT_FALSE(page->isUploaded());
+    list_.clear();
+    add(10, 40);
+    draw();
+    EXPECT_TRUE(page->isUploaded());
+    EXPECT_RGB(at(25, 25), 0, 255, 0);
+}
+
 TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
     writePng(dir_ / "halves.png", 20, 10,
              [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
