@@ -155,13 +155,12 @@ SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
 
 }  // namespace
 
-SDL_FRect SdlRenderer::bounds(const DrawList& list, const DrawCommand& c) const {
+SDL_FRect SdlRenderer::bounds(const DrawList& list, uint32_t first, uint32_t count) const {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    const uint32_t end =
-        std::min<uint32_t>(c.firstIndex + c.indexCount, static_cast<uint32_t>(list.indices.size()));
-    for (uint32_t i = c.firstIndex; i < end; ++i) {
+    const uint32_t end = first + count;
+    for (uint32_t i = first; i < end; ++i) {
         const SDL_FPoint& p = vertices_[list.indices[i]].position;
-        if (i == c.firstIndex) {
+        if (i == first) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;
         }
@@ -184,6 +183,7 @@ void SdlRenderer::merge(const DrawList& list) {
     indices_.clear();
     indices_.reserve(list.indices.size());
     size_t runStart = 0;  // first batch of the current run in merged_
+    const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
     auto flush = [&] {
         // Each batch's pieces in order, batch after batch.
         for (size_t b = runStart; b < merged_.size(); ++b) {
@@ -198,39 +198,55 @@ void SdlRenderer::merge(const DrawList& list) {
         pieces_.clear();
         boxes_.clear();
     };
+    // A clipping group's stencil (between ClipBegin and ClipContent) is kept whole: a renderer
+    // without custom blends clips to the box of all of it.
+    bool stencil = false;
     for (const DrawCommand& c : list.commands) {
         if (c.type != DrawCommandType::Triangles) {
             flush();
             merged_.push_back(c);
             merged_.back().firstIndex = static_cast<uint32_t>(indices_.size());
             runStart = merged_.size();
+            stencil = c.type == DrawCommandType::ClipBegin;
             continue;
         }
         const uint32_t first =
             std::min<uint32_t>(c.firstIndex, static_cast<uint32_t>(list.indices.size()));
         const uint32_t count =
             std::min<uint32_t>(c.indexCount, static_cast<uint32_t>(list.indices.size()) - first);
-        const SDL_FRect box = bounds(list, c);
-        // Wholly off the frame: it would colour no pixel (and its picture need not be uploaded).
-        const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
-        if (count > 0 && !overlaps(box, frame)) continue;
-        size_t target = merged_.size();
-        const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
-        for (size_t b = merged_.size(); b-- > stop;) {
-            const DrawCommand& m = merged_[b];
-            if (m.texture == c.texture && m.blend == c.blend) {
-                target = b;
-                break;
+        if (count == 0) continue;
+        // Quads one by one (so that one far off the frame or clear of the others is not held
+        // back by its neighbours), anything else whole.
+        const uint32_t piece = count % 6 == 0 && !stencil ? 6 : count;
+        for (uint32_t at = first; at < first + count; at += piece) {
+            const uint32_t n = piece;
+            const SDL_FRect box = bounds(list, at, n);
+            // Wholly off the frame: it would colour no pixel (and its picture need not be
+            // uploaded).
+            if (!stencil && !overlaps(box, frame)) continue;
+            size_t target = merged_.size();
+            const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
+            for (size_t b = merged_.size(); b-- > stop;) {
+                const DrawCommand& m = merged_[b];
+                if (m.texture == c.texture && m.blend == c.blend) {
+                    target = b;
+                    break;
+                }
+                if (overlaps(boxes_[b - runStart], box)) break;
             }
-            if (overlaps(boxes_[b - runStart], box)) break;
+            if (target == merged_.size()) {
+                merged_.push_back(c);
+                boxes_.push_back(box);
+            } else {
+                boxes_[target - runStart] = unite(boxes_[target - runStart], box);
+            }
+            if (!pieces_.empty() && pieces_.back().batch == target &&
+                pieces_.back().first + pieces_.back().count == at) {
+                pieces_.back().count += n;
+            } else {
+                pieces_.push_back({target, at, n});
+            }
         }
-        if (target == merged_.size()) {
-            merged_.push_back(c);
-            boxes_.push_back(box);
-        } else {
-            boxes_[target - runStart] = unite(boxes_[target - runStart], box);
-        }
-        pieces_.push_back({target, first, count});
     }
     flush();
 }

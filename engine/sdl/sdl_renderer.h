@@ -51,8 +51,8 @@ private:
     // Joins commands of one texture and blend across commands that do not overlap them, into
     // merged_ with their indices in indices_.
     void merge(const DrawList& list);
-    // A command's box in window pixels.
-    SDL_FRect bounds(const DrawList& list, const DrawCommand& c) const;
+    // The box in window pixels of the triangles of indices [first, first + count).
+    SDL_FRect bounds(const DrawList& list, uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
     // The software renderer's path: axis-aligned quads as rectangle copies.
     void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
