@@ -5,16 +5,19 @@
 #include "floor/BoosterTopPanel.h"
 #include "floor/LevelResultPopup.h"
 #include "playarea/PlayareaController.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/MenuRoute.h"
-#include "screenkit/Sound.h"
 #include "runtime/director.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/MenuRoute.h"
+#include "screenkit/Sound.h"
+#include "state/SavedState.h"
 
 using namespace stove;
 
-PauseScreen* PauseScreen::create(BoosterTopPanel& bar) { return createPopup<PauseScreen>(bar); }
+PauseScreen* PauseScreen::create(BoosterTopPanel& bar) {
+    return createPopup<PauseScreen>(bar);
+}
 
 PauseScreen::PauseScreen(BoosterTopPanel& bar) : PopupLayer(Options{.form = Form::B}), bar_(bar) {}
 
@@ -45,6 +48,8 @@ void PauseScreen::onPopupTap() {
         TapSound();
         TapEffect(exit_);
         if (kitchen) HideAllNoSpace(kitchen);
+        // Back on the truck selection, the map of the truck just left opens by itself.
+        saveBool("isLevelScreenOpen", true);
         holdFor(5.3f);
         runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([] {
                                        CommonClass::FullAd();
