@@ -43,7 +43,8 @@ StartScreen* StartScreen::create() {
 StartScreen::StartScreen() : PopupLayer({.form = Form::B}) {}
 
 void StartScreen::PopupCreate() {
-    upgrade_ = menuPicture(container_, "SS_UpgradeBTN.png", {330, 421});
+    // Over the panel's left edge, which it straddles: the whole button shows and reads as one.
+    upgrade_ = menuPicture(container_, "SS_UpgradeBTN.png", {330, 421}, 1);
     panel_ = menuPicture(container_, "CommonPopup1.png", {572, 343});
     plate_ = menuPicture(container_, "CommonPopup_Title.png", {578, 542});
     createPopupTitle(plate_, numberText("LEVEL %d", RunningLevel), 52, 9);

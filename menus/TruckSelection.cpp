@@ -37,8 +37,9 @@ TruckSelection* TruckSelection::create() {
 TruckSelection::TruckSelection() {
     CommonClass::ShowBannerAd();
     registerListeners({.swallow = false});
+    // Added last (below), so that at the same z-order it and its popups lie above the truck's
+    // tutorial hand.
     topPanel_ = UITopPanel::create();
-    addChild(topPanel_, 100);
 
     menuPicture(this, "TruckSelection_BG.png", {568, 320});
     menuPicture(this, "TruckSelection_BGUp.png", {568, 320}, 2);
@@ -72,6 +73,7 @@ TruckSelection::TruckSelection() {
         saveBool(StoreKey::IsHandShow_Truckselection, true);
         HandIndication(this, kTruckAt, 100, 0, kHandName);
     }
+    addChild(topPanel_, 100);
     setPosition(WidthAdjust, HeightAdjust);
 }
 

@@ -1,0 +1,186 @@
+// Headless screenshots of the menu screens, reached as a player reaches them: the desktop host is
+// booted for real (SDL renderer, offscreen) on a fresh store, and mouse taps are put into its
+// event queue at the screen points of the buttons a player would press. One run makes one
+// picture:
+//
+//     menu_shots NAME OUT.png STORE.db
+//
+// NAME is one of: trucks, level_map (truck 1 with reach level 21), start_three_goals (the first
+// level of truck 1 with three goals), coin_shop, diamond_shop, energy_shop (two energy spent, so
+// the countdown runs), booster_shop, settings.
+#include <SDL.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ItemLevels.h"
+#include "content/LevelSetup.h"
+#include "desktop_app.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
+#include "menus/StartScreen.h"
+#include "menus/TruckSelection.h"
+#include "menus/UITopPanel.h"
+#include "runtime/director.h"
+#include "scene/scene.h"
+#include "scene/sprite.h"
+#include "sdl/sdl_device.h"
+#include "state/Wallet.h"
+#include "ui/button.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+template <class T>
+T* findIn(stove::Node* node) {
+    if (!node) return nullptr;
+    if (auto* t = dynamic_cast<T*>(node)) return t;
+    for (stove::Node* child : node->getChildren())
+        if (T* t = findIn<T>(child)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* find() {
+    return findIn<T>(stove::director().getRunningScene());
+}
+
+class Player {
+public:
+    explicit Player(desktop::DesktopApp& app) : app_(app) {}
+
+    void wait(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5) && !app_.quitRequested(); ++i)
+            app_.frame(kStep);
+    }
+    // Waits until `done` holds (at most `seconds`); false if it never did.
+    bool waitUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            app_.frame(kStep);
+        }
+        return done();
+    }
+    // A mouse click on the centre of the node's box on screen.
+    bool tap(const stove::Node* node) {
+        if (!node || !node->getParent()) return false;
+        stove::Rect box = node->getBoundingBox();
+        stove::Vec2 world = node->getParent()->convertToWorldSpace(
+            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+        // The window is the design size: window pixels are design points with y downwards.
+        int x = static_cast<int>(world.x + 0.5f);
+        int y = static_cast<int>(640.0f - world.y + 0.5f);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+            app_.frame(kStep);
+        }
+        return true;
+    }
+
+private:
+    desktop::DesktopApp& app_;
+};
+
+// Title -> Play -> the truck selection, settled.
+bool toTrucks(Player& p) {
+    if (!p.waitUntil([] { return find<MainScreen>() != nullptr; }, 2)) return false;
+    p.wait(3.0);
+    if (!p.tap(find<MainScreen>()->getPlayButton())) return false;
+    if (!p.waitUntil([] { return find<TruckSelection>() != nullptr; }, 3)) return false;
+    p.wait(1.5);
+    return true;
+}
+
+// The truck selection -> truck 1's level map, settled.
+bool toLevelMap(Player& p) {
+    if (!toTrucks(p) || !p.tap(find<TruckSelection>()->getTruck(1))) return false;
+    if (!p.waitUntil([] { return find<LevelScreen>() != nullptr; }, 2)) return false;
+    p.wait(1.0);
+    return true;
+}
+
+int firstThreeGoalLevel() {
+    for (int level = 1; level <= 50; ++level)
+        if (getGoal(1, level).size() >= 3) return level;
+    return 0;
+}
+
+bool walk(const std::string& name, Player& p) {
+    if (name == "trucks") return toTrucks(p);
+    if (name == "level_map") {
+        setReachLevel(1, 21);
+        return toLevelMap(p);
+    }
+    if (name == "start_three_goals") {
+        int level = firstThreeGoalLevel();
+        if (level == 0) return false;
+        setReachLevel(1, level);
+        if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(level))) return false;
+        if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
+        p.wait(2.0);
+        return true;
+    }
+    const int panels[] = {0, 1, 2};
+    const char* shops[] = {"coin_shop", "diamond_shop", "energy_shop"};
+    for (int i : panels) {
+        if (name != shops[i]) continue;
+        if (i == 2) DECEnergy(2);
+        if (!toTrucks(p) || !p.tap(find<TruckSelection>()->getTopPanel()->getPanel(i)))
+            return false;
+        p.wait(1.5);
+        return true;
+    }
+    if (name == "booster_shop" || name == "settings") {
+        if (!toTrucks(p)) return false;
+        UITopPanel* bar = find<TruckSelection>()->getTopPanel();
+        if (!p.tap(name == "settings" ? bar->getSettingsButton() : bar->getBoosterButton()))
+            return false;
+        p.wait(1.5);
+        return true;
+    }
+    std::fprintf(stderr, "menu_shots: no screen called %s\n", name.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: menu_shots NAME OUT.png STORE.db\n");
+        return 2;
+    }
+    std::string name = argv[1];
+    desktop::HostOptions options;
+    options.headless = true;
+    options.storePath = argv[3];
+    options.seed = 1;
+    auto app = std::make_unique<desktop::DesktopApp>(options);
+    std::string error;
+    if (!app->boot(&error)) {
+        std::fprintf(stderr, "menu_shots: %s\n", error.c_str());
+        return 1;
+    }
+    Player player(*app);
+    if (!walk(name, player)) {
+        std::fprintf(stderr, "menu_shots: could not reach %s\n", name.c_str());
+        return 1;
+    }
+    // One more frame drawn, then read back before it is presented.
+    std::string why;
+    app->frame(kStep);
+    if (!app->device().saveScreenshot(argv[2], &why)) {
+        std::fprintf(stderr, "menu_shots: cannot save %s: %s\n", argv[2], why.c_str());
+        return 1;
+    }
+    std::printf("menu_shots: %s\n", argv[2]);
+    return 0;
+}
