@@ -17,12 +17,13 @@
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/SavedState.h"
+#include "state/StoreKeys.h"
 
 using namespace stove;
 
 namespace {
 
-constexpr const char* kVideoFlag = "SecondChanceVideo";
+constexpr const char* kVideoFlag = StoreKey::SecondChanceVideo;
 constexpr int kLostPopupZ = 10000;
 
 struct Offer {
