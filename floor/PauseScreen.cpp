@@ -10,10 +10,10 @@
 #include "runtime/director.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
-#include "screenkit/AlertRoute.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/MenuRoute.h"
 #include "screenkit/Sound.h"
+#include "shops/AlertMessage.h"
 #include "state/Boosters.h"
 #include "state/SavedState.h"
 
@@ -143,7 +143,7 @@ void PauseScreen::tapSlots() {
         if (!isTouched(s.round) || s.round->getOpacity() != 255) continue;
         TapSound();
         if (s.stock < 1) {
-            RaiseAlert(this, "You do not have booster.", AlertShop::Booster, 1000);
+            AlertMessage::show(this, kNoBoosterMessage, false, false, false, true);
             // The counters follow whatever the alert's shop sells.
             if (!followingStock_) {
                 followingStock_ = true;

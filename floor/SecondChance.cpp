@@ -11,9 +11,9 @@
 #include "floor/PATopPanel.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
-#include "screenkit/AlertRoute.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
+#include "shops/AlertMessage.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/SavedState.h"
@@ -112,12 +112,17 @@ void SecondChance::PopupCreate() {
     setIcon(videoIcon_, o.icon);
     boosterOffer_->setString(o.text);
     videoOffer_->setString(o.text);
+    showStock();
+}
+
+void SecondChance::showStock() {
     const int stock = getBoosterCounter(offer_);
-    if (stock > 0) {
-        char text[48];
+    char text[48];
+    if (stock > 0)
         std::snprintf(text, sizeof text, "You have %d Booster", stock);
-        stock_->setString(text);
-    }
+    else
+        std::snprintf(text, sizeof text, "You have 0 Booster");
+    stock_->setString(text);
 }
 
 void SecondChance::PopupEnter() {
@@ -143,7 +148,9 @@ void SecondChance::onPopupTap() {
             DECBooster(offer_, 1);
             continueLevel();
         } else {
-            RaiseAlert(this, "You don't have enough booster!", AlertShop::Booster);
+            // Boosters bought through the alert's shop show in the stock text once it closes.
+            AlertMessage::show(this, "You don't have enough booster!", false, false, false, true,
+                               [this] { showStock(); });
         }
     } else if (isTouched(video_)) {
         TapEffect(video_);

@@ -38,6 +38,8 @@ protected:
 private:
     // Raises the level's second goal by what the offer gives, then resumes the level 0.3 s later.
     void continueLevel();
+    // "You have %d Booster" with the stock of the offered booster.
+    void showStock();
 
     PATopPanel& controller_;
     int offer_ = 0;

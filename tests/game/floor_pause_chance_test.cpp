@@ -9,6 +9,8 @@
 #include "floor_fixture.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
+#include "shops/AlertMessage.h"
+#include "shops/BoosterPurchase.h"
 #include "state/SavedState.h"
 #include "state/StoreKeys.h"
 #include "state/Wallet.h"
@@ -214,4 +216,51 @@ TEST_F(PauseAndChanceTest, SecondChanceThroughAVideoSpendsNoBooster) {
     EXPECT_FALSE(readBool(StoreKey::SecondChanceVideo));
     EXPECT_EQ(getBoosterCounter(BoosterId::ExtraTime), 1);
     EXPECT_EQ(c->getSecondLabel()->getString(), "30");
+}
+
+TEST_F(PauseAndChanceTest, APauseSlotWithoutStockLeadsToTheBoosterShopAndFollowsThePurchase) {
+    INCBooster(BoosterId::InstaCook, -getBoosterCounter(BoosterId::InstaCook));
+    startLevel({.orders = {{702}}});
+    PauseScreen* pause = openPause();
+    ASSERT_NE(pause, nullptr);
+    h.tapNode(pause->getSlot(kInstaCookSlot));
+    EXPECT_FALSE(pause->getTick(kInstaCookSlot)->isVisible());
+    AlertMessage* alert = h.find<AlertMessage>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getMessage()->getString(), "You do not have booster.");
+    h.advance(1.5f);
+    h.tapNode(alert->getOkButton());
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<BoosterPurchase>() != nullptr; }, 2));
+    h.advance(1.5f);
+    // One Insta Cook for a video, bought in the shop over the pause screen.
+    BoosterPurchase* shop = h.find<BoosterPurchase>();
+    h.tapNode(shop->getVideoButton(boosterInfo(BoosterId::InstaCook)->row));
+    Native::VideoDone();
+    h.advance(0.3f);
+    EXPECT_EQ(getBoosterCounter(BoosterId::InstaCook), 1);
+    EXPECT_EQ(pause->getCounterLabel(kInstaCookSlot)->getString(), "1");
+    h.advance(1.5f);
+    h.tapNode(shop->getCloseButton());
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<BoosterPurchase>() == nullptr; }, 2));
+    h.tapNode(pause->getSlot(kInstaCookSlot));
+    EXPECT_TRUE(pause->getTick(kInstaCookSlot)->isVisible());
+    continueFromPause();
+    EXPECT_TRUE(isEnableBooster(BoosterId::InstaCook));
+    EXPECT_EQ(getBoosterCounter(BoosterId::InstaCook), 0);
+}
+
+TEST_F(PauseAndChanceTest, UseWithoutStockRaisesTheAlertAndKeepsTheOfferOpen) {
+    INCBooster(BoosterId::ExtraTime, -getBoosterCounter(BoosterId::ExtraTime));
+    startLevel({.goalType = {GoalType::Coins, GoalType::Seconds}, .goalValue = {500, 20}});
+    SecondChance* offer = waitForOffer(40);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->getStockText()->getString(), "You have 0 Booster");
+    useOffer(offer);
+    AlertMessage* alert = h.find<AlertMessage>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getMessage()->getString(), "You don't have enough booster!");
+    h.advance(3.0f);
+    EXPECT_NE(h.find<SecondChance>(), nullptr);
+    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    EXPECT_EQ(getBoosterCounter(BoosterId::ExtraTime), 0);
 }
