@@ -2,16 +2,17 @@
 
 #include <memory>
 
-#include "state/Globals.h"
 #include "app/ScreenFit.h"
 #include "app/TitleScene.h"
-#include "screenkit/MenuRoute.h"
 #include "content/ItemLevels.h"
 #include "core/log.h"
+#include "menus/TruckSelection.h"
 #include "runtime/director.h"
+#include "screenkit/MenuRoute.h"
 #include "services/audio.h"
 #include "services/key_value_store.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 #include "state/StoreKeys.h"
 
 namespace {
@@ -66,8 +67,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
     s.flush();
 
-    // A level that is left leads back to the title.
-    setMenuSceneFactory(createTitleScene);
+    // A level that is left leads back to the truck selection.
+    setMenuSceneFactory(TruckSelection::createScene);
     director.runWithScene(createTitleScene());
     return true;
 }

@@ -19,6 +19,10 @@ stove::Scene* CreatePlayarea(int truck) {
     return createTruckScene(truck, createLevelParts);
 }
 
+bool hasPlayarea(int truck) {
+    return hasTruckKitchen(truck);
+}
+
 stove::Scene* EnterLevel(int truck, int level) {
     SetupLevel(truck, level);
     return CreatePlayarea(truck);

@@ -18,5 +18,7 @@ void SetupLevel(int truck, int level);
 // The play area of truck `truck` for the level already set up: its kitchen layer with the real
 // level controller and booster bar. nullptr for a truck without a kitchen.
 stove::Scene* CreatePlayarea(int truck);
+// Whether truck `truck` has a kitchen to play in (CreatePlayarea gives a scene for it).
+bool hasPlayarea(int truck);
 // SetupLevel, then CreatePlayarea.
 stove::Scene* EnterLevel(int truck, int level);
