@@ -7,6 +7,8 @@
 #include "floor/BoosterTopPanel.h"
 #include "floor/PauseScreen.h"
 #include "floor_fixture.h"
+#include "menus/LevelScreen.h"
+#include "menus/TruckSelection.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
 #include "shops/AlertMessage.h"
@@ -111,12 +113,14 @@ TEST_F(PauseAndChanceTest, ExitLeavesWithoutAResultAndKeepsTheEnergySpent) {
     h.advance(0.35f);
     EXPECT_EQ(host->count(RecordingHost::Call::Interstitial), 1);
     ASSERT_TRUE(h.advanceUntil([&] { return h.find<PATopPanel>() == nullptr; }, 2));
+    // Back on the truck selection with the map of the truck just left.
+    EXPECT_NE(h.find<TruckSelection>(), nullptr);
+    EXPECT_NE(h.find<LevelScreen>(), nullptr);
     EXPECT_EQ(host->count(RecordingHost::Call::Interstitial), 1);
     EXPECT_EQ(getEnergy(), energy);
     EXPECT_EQ(getReachLevel(1), reach);
     // No result was written: the last level's record is the one from before.
     EXPECT_EQ(getTotalCoinEarn(), 777);
-    EXPECT_TRUE(readBool("isLevelScreenOpen"));
 }
 
 TEST_F(PauseAndChanceTest, TimedLevelLostOnTimeContinuesWithThirtySecondsAndNewCustomers) {
