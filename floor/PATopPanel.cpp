@@ -16,6 +16,7 @@
 #include "floor/FloorTags.h"
 #include "floor/HintPopup.h"
 #include "floor/LevelFail.h"
+#include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"
 #include "playarea/PlayareaController.h"
 #include "screenkit/ZimoSprite.h"
@@ -491,8 +492,8 @@ void PATopPanel::writeLevelRecord() {
 void PATopPanel::openSecondChance() {
     Node* k = kitchen();
     if (!k) return;
-    // Until the second chance exists the lost level goes straight to its result.
-    if (LevelFail* lost = LevelFail::create(levelRecord())) k->addChild(lost, kPopupZ, FloorTag::LevelLost);
+    // The offer to continue; declining it leads to the level-lost popup.
+    if (SecondChance* offer = SecondChance::create(*this)) k->addChild(offer, kPopupZ, FloorTag::LevelResult);
 }
 
 void PATopPanel::pauseLevel() {

@@ -85,6 +85,8 @@ public:
     bool isTimeOver() const { return timeOver_; }
     bool areAllCustomersDone() const { return allCustomersDone_; }
     // Customers who left with their whole order, customers who gave up, dishes handed over.
+    // The level as it stands, as the result popups show it; saved as the last level's record.
+    LevelRecord levelRecord() const;
     int getCustomersServed() const { return customersServed_; }
     int getCustomersLost() const { return customersLost_; }
     int getDishesServed() const { return dishesServed_; }
@@ -109,8 +111,6 @@ private:
                        stove::Vec2 at, float delay, float rise);
     void addParticle(const char* plist, stove::Vec2 at);
     // The level's result as the result popups read it.
-    // The level as it stands, as the result popups show it; saved as the last level's record.
-    LevelRecord levelRecord() const;
     void writeLevelRecord();
     void pauseLevel();
     void resumeLevel();

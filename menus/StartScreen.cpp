@@ -1,5 +1,7 @@
 #include "menus/StartScreen.h"
 
+#include "menus/UpgradePopup.h"
+
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
 #include "content/ItemLevels.h"
@@ -235,7 +237,10 @@ void StartScreen::onFreePlay() {
     CommonClass::VideoAd(StoreKey::FreePlay);
 }
 
-void StartScreen::OpenUpgrade() {}
+void StartScreen::OpenUpgrade() {
+    // The shelf lies over the start screen until it is closed.
+    if (UpgradePopup* shelf = UpgradePopup::create()) addChild(shelf, 100);
+}
 
 void StartScreen::onSlot(int i) {
     TapSound();

@@ -39,6 +39,8 @@ std::string hostUsage() {
            "  --headless            no window: offscreen video and silent audio\n"
            "  --video-fails         the simulated rewarded videos fail\n"
            "  --simulate            let the bot play the level at full speed, headless\n"
+           "  --second-chance       with --simulate: take a lost level's second chance when\n"
+           "                        the store holds its booster\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -70,6 +72,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.videosFail = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--second-chance") {
+            o.secondChance = true;
         } else if (a == "--store") {
             if (!value(o.storePath) || o.storePath.empty()) return fail("--store needs a path");
         } else if (a == "--analytics-log") {

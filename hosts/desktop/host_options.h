@@ -30,6 +30,8 @@ struct HostOptions {
     bool videosFail = false;
     // Bot-played level run at full speed (see simulate.h).
     bool simulate = false;
+    // The simulating bot takes a lost level's second chance when it has the booster.
+    bool secondChance = false;
     bool help = false;
 };
 

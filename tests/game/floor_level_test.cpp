@@ -145,10 +145,13 @@ TEST_F(FloorTest, TimedLevelStopsSendingCustomersInItsLastFiveSecondsAndEndsAfte
     EXPECT_TRUE(waiting().empty());
     EXPECT_TRUE(h.played("TimerSound.mp3"));
     h.advance(1.9f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    EXPECT_FALSE(popupShown(FloorTag::LevelResult));
     h.advance(0.3f);
-    EXPECT_TRUE(popupShown(FloorTag::LevelLost));
+    // The lost level offers its second chance first, the one that fits a clock that ran out.
+    ASSERT_NE(h.find<SecondChance>(), nullptr);
     EXPECT_EQ(getFailReason(), BoosterId::ExtraTime);
+    EXPECT_EQ(h.find<SecondChance>()->getOffer(), BoosterId::ExtraTime);
+    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
 }
 
 TEST_F(FloorTest, CustomerLevelEndsOneAndAHalfSecondsAfterItsLastCustomerLeaves) {
@@ -242,8 +245,8 @@ TEST_F(FloorTest, LosingACustomerUnderTheKeepEveryoneRuleEndsTheLevel) {
     // The spotlight shows the lost customer while the level stands still, then the level is lost.
     EXPECT_NE(h.find<HintPopup>(), nullptr);
     h.advance(3.0f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
-    ASSERT_TRUE(h.advanceUntil([&] { return popupShown(FloorTag::LevelLost); }, 2));
+    EXPECT_EQ(h.find<SecondChance>(), nullptr);
+    ASSERT_TRUE(declineSecondChance(2));
     EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
     EXPECT_EQ(h.find<HintPopup>(), nullptr);
     EXPECT_EQ(getTotalCoinEarn(), controller()->getTotalCoins());
@@ -268,9 +271,9 @@ TEST_F(FloorTest, UsingTheDustbinUnderTheNoDustbinRuleShowsWhereAndLosesTheLevel
     EXPECT_EQ(controller()->getSpecialTargetIcon()->getGlobalZOrder(), 10);
     EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
     h.advance(3.5f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    EXPECT_EQ(h.find<SecondChance>(), nullptr);
     h.advance(1.0f);
-    EXPECT_TRUE(popupShown(FloorTag::LevelLost));
+    ASSERT_NE(h.find<SecondChance>(), nullptr);
     EXPECT_EQ(h.find<HintPopup>(), nullptr);
 }
 

@@ -59,7 +59,7 @@ TEST_F(FloorTest, LostPopupShowsHowFarTheGoalGotAndCountsEverySecondLoss) {
         startLevel({.goalValue = {50, 1}, .orders = {{701}}});
         ASSERT_TRUE(waitForCustomers(1));
         serveJuice();
-        ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+        ASSERT_TRUE(declineSecondChance());
         std::string earned = std::to_string(getTotalCoinEarn());
         EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), earned + "/50");
         EXPECT_EQ(host->analytics().size(), attempt >= 2 ? 1u : 0u);
@@ -78,7 +78,7 @@ TEST_F(FloorTest, LostLikesLevelShowsTheLikesNotTheCoins) {
     startLevel({.goalType = {GoalType::Likes, GoalType::Customers}, .goalValue = {3, 1}});
     ASSERT_TRUE(waitForCustomers(1));
     serveJuice();
-    ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+    ASSERT_TRUE(declineSecondChance());
     EXPECT_GT(getTotalCoinEarn(), 3);
     EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), "1/3");
 }

@@ -8,6 +8,7 @@
 #include "bot/bot.h"
 #include "core/random.h"
 #include "runtime/director.h"
+#include "scene/node.h"
 #include "services/audio.h"
 #include "services/font_cache.h"
 #include "services/key_value_store.h"
@@ -36,7 +37,7 @@ bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning) {
 }
 
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
-                                double maxSimSeconds) {
+                                double maxSimSeconds, bool useSecondChance) {
     LevelRunResult r;
     r.truck = truck;
     r.level = level;
@@ -57,6 +58,17 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
         // screenshot, the time limit), the level as it stands.
         score = view.score();
         if (score.ended) break;
+        if (score.offered) {
+            if (!useSecondChance || view.secondChanceStock() <= 0) break;
+            // The use button takes taps once the offer has popped in; a tap while it is still
+            // locked is ignored, so one every half second is enough.
+            if (const Node* use = view.secondChanceUse(); use && frames % 30 == 0) {
+                Vec2 at = use->getParent()->convertToWorldSpace(use->getPosition());
+                Vec2 px = director().logicalToPixels(at);
+                director().queueTouch(2, TouchPhase::Began, px.x, px.y);
+                director().queueTouch(2, TouchPhase::Ended, px.x, px.y);
+            }
+        }
     }
     r.won = score.won;
     r.goalType = score.goalType;

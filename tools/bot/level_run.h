@@ -43,8 +43,11 @@ bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning);
 // Lets the bot play the running play area, calling `frame(dt)` once per 1/60 s step after the
 // bot has queued its taps, until the level's result popup is up or `maxSimSeconds` pass.
 using FrameFn = std::function<void(float dt)>;
+// A lost level offers a second chance: with `useSecondChance` the bot takes it whenever the
+// offer shows a booster in stock (and plays on); otherwise, and without stock, the level ends
+// there as lost.
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
-                                double maxSimSeconds = 1800);
+                                double maxSimSeconds = 1800, bool useSecondChance = false);
 
 // startBotLevel, and playRunningLevel on the bare director. The engine
 // must be set up (the test harness, or setupHeadlessEngine).
