@@ -30,6 +30,10 @@ struct HostOptions {
     bool videosFail = false;
     // Bot-played level run at full speed (see simulate.h).
     bool simulate = false;
+    // A script of timed input events to play (input_script.h), and a file to record the run's
+    // input events and host answers into, in the same format.
+    std::string inputPath;
+    std::string recordPath;
     bool help = false;
 };
 
