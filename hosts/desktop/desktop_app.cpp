@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "ad_overlay.h"
 #include "app/Game.h"
@@ -14,6 +15,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
+#include "input_replay.h"
+#include "input_script.h"
+#include "quit_signal.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "sdl/sdl_audio.h"
@@ -79,6 +83,15 @@ std::string DesktopApp::analyticsPath() const {
 }
 
 bool DesktopApp::boot(std::string* error) {
+    // A script with a bad line is refused before anything starts.
+    InputScript script;
+    if (!options_.inputPath.empty()) {
+        script = loadInputScript(options_.inputPath);
+        if (!script.error.empty()) {
+            if (error) *error = script.error;
+            return false;
+        }
+    }
     if (headless_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -87,6 +100,9 @@ bool DesktopApp::boot(std::string* error) {
     // from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGTERM and SIGINT are the host's own (quit_signal.h), not turned into a quit event that
+    // waits for the next look at the event queue.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("SDL cannot start: ") + SDL_GetError();
         return false;
@@ -128,18 +144,30 @@ bool DesktopApp::boot(std::string* error) {
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     if (!stove::store().open(store))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
-    if (options_.seed) {
-        stove::random().seed(*options_.seed);
-    } else {
-        stove::random().seedFromSystem();
+    // A seed is always chosen here, so a recording can name it.
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    stove::random().seed(seed_);
+    if (!options_.recordPath.empty()) {
+        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(), error);
+        if (!recorder_) return false;
     }
 
     // The simulated host, and the notices that stand in for message boxes.
     overlay_ = std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
     SimulatedAds::Reports reports;
-    reports.bannerLoaded = [] { Native::ScaleMyView(true); };
-    reports.videoDone = [] { Native::VideoDone(); };
-    reports.videoFailed = [] { Native::VideoFail(); };
+    reports.bannerLoaded = [this] {
+        // The simulated banner loads again by itself on a replay: a note, not an event.
+        if (recorder_) recorder_->comment("at " + std::to_string(gameTime_) + " banner loaded");
+        Native::ScaleMyView(true);
+    };
+    reports.videoDone = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoDone);
+        Native::VideoDone();
+    };
+    reports.videoFailed = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoFail);
+        Native::VideoFail();
+    };
     reports.covered = [this](bool covered) {
         adCovers_ = covered;
         if (input_) input_->setBlocked(covered);
@@ -151,15 +179,51 @@ bool DesktopApp::boot(std::string* error) {
 
     input_ = std::make_unique<stove::SdlInput>(*device_);
     input_->onQuit = [this] { quit_ = true; };
-    input_->onResize = [this](int w, int h) { refit(w, h); };
+    input_->onResize = [this](int w, int h) {
+        if (recorder_) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(device_->window(), &ww, &wh);
+            recorder_->resize(gameTime_, ww, wh);
+        }
+        refit(w, h);
+    };
     input_->onBackground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
         windowAway_ = true;
         updateBackground();
     };
     input_->onForeground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
         windowAway_ = false;
         updateBackground();
     };
+    if (recorder_) {
+        input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
+            recorder_->touch(gameTime_, id, phase, {px, py});
+        };
+        input_->onKey = [this](stove::KeyCode key) {
+            if (key == stove::KeyCode::Back) recorder_->event(gameTime_, InputEvent::Kind::Back);
+        };
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(device_->window(), &ww, &wh);
+        recorder_->resize(0.0, ww, wh);
+    }
+    if (!options_.inputPath.empty()) {
+        ScriptPlayer::Hooks hooks;
+        hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
+        hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
+        hooks.resize = [this](int w, int h) {
+            SDL_SetWindowSize(device_->window(), w, h);
+            // Fitted at once: the window's own size event may come frames later, or not at all.
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            input_->handle(e);
+        };
+        hooks.quit = [this] { scriptQuit_ = true; };
+        script_ =
+            std::make_unique<ScriptPlayer>(std::move(script.events), *device_, std::move(hooks));
+    }
 
     int w = 0, h = 0;
     device_->outputSize(w, h);
@@ -197,12 +261,34 @@ void DesktopApp::refit(int w, int h) {
     game::resizeWindow(w, h);
 }
 
+bool DesktopApp::scriptFinished() const {
+    return !script_ || script_->finished();
+}
+
+std::vector<std::string> DesktopApp::recordingHeader() const {
+    std::string replay = "replay: curbside --input " + options_.recordPath + " --seed " +
+                         std::to_string(seed_) + " --size " + std::to_string(options_.windowWidth) +
+                         "x" + std::to_string(options_.windowHeight);
+    if (options_.level > 0)
+        replay +=
+            " --level " + std::to_string(options_.truck) + ":" + std::to_string(options_.level);
+    if (options_.videosFail) replay += " --video-fails";
+    return {"Curbside Kitchen, a recorded run: every input event and host answer, at game seconds",
+            replay,
+            "the run started on the store " + storePath() +
+                ": replay on a copy of that file as it was then (a fresh store for a first run)"};
+}
+
 void DesktopApp::frame(float dt) {
+    lastFrameStart_ = gameTime_;
     input_->pump();
+    if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);
     stove::director().tick(dt);
     gameTime_ += dt;
+
+    if (recorder_) recorder_->endFrame();
 
     int w = 0, h = 0;
     device_->outputSize(w, h);
@@ -222,11 +308,19 @@ void DesktopApp::frame(float dt) {
         }
         quit_ = true;
     }
+    // A headless script run with no picture to take ends once the script is played.
+    if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
+        !options_.simulate)
+        quit_ = true;
+    if (scriptQuit_ || quitSignal() != 0) quit_ = true;
+    if (quit_) return;
     SDL_RenderPresent(device_->renderer());
 }
 
 int DesktopApp::run() {
     const float interval = std::max(1.0f / 240.0f, stove::director().getAnimationInterval());
+    // A scripted or recorded run steps the game as a headless one does, so it replays exactly.
+    const bool fixedSteps = script_ || recorder_;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!quit_) {
@@ -237,7 +331,7 @@ int DesktopApp::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        frame(std::min(dt, kMaxStep));
+        frame(fixedSteps ? interval : std::min(dt, kMaxStep));
         // Without vsync (software renderer) do not spin faster than the game asks.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -247,7 +341,15 @@ int DesktopApp::run() {
 
 void DesktopApp::shutdown() {
     if (!device_) return;
+    // What the player did is on disk before anything else is taken down, and the window goes
+    // at once; the rest of the teardown is the process's own business.
     if (booted_) stove::store().flush();
+    if (device_->window()) SDL_HideWindow(device_->window());
+    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
+    if (recorder_ && booted_ && !shotTaken_)
+        recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
+    recorder_.reset();
+    script_.reset();
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
     stove::director().reset();

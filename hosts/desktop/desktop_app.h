@@ -1,14 +1,21 @@
 // The desktop host's program: boots the game in an SDL window (or headless), runs the frame loop
 // and tears everything down in an order that leaves no texture behind its renderer.
 //
-// One frame: window and input events -> simulated ads (host time) -> the game's tick (input,
-// updates, timers, actions, drawing) -> ads and notices over the game -> screenshot -> present.
+// One frame: window and input events -> the input script's events due -> simulated ads (host
+// time) -> the game's tick (input, updates, timers, actions, drawing) -> ads and notices over the
+// game -> screenshot -> present.
 // Headless, every frame is a fixed 1/60 s step at full speed; with a window, the step is the
-// real time since the last frame (capped, so a stalled window does not jump the game ahead).
+// real time since the last frame (capped, so a stalled window does not jump the game ahead),
+// except while a script plays or a run is recorded: then the window steps 1/60 s a frame too,
+// paced to real time, so that the run replays frame for frame.
+//
+// Quitting (the window closed, SIGTERM, a script's quit) ends the loop at the end of the frame;
+// the store is flushed and closed first thing on the way out.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_options.h"
 
@@ -21,6 +28,8 @@ namespace desktop {
 
 class SimulatedAds;
 class AdOverlay;
+class ScriptPlayer;
+class InputRecorder;
 
 class DesktopApp {
 public:
@@ -29,8 +38,10 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Opens the window, installs the backends, the host and the store, launches the game (and
-    // jumps into the level asked for). False with a reason when the window cannot be opened.
+    // Reads the input script, opens the window, installs the backends, the host and the store,
+    // starts the recording, launches the game (and jumps into the level asked for). False with a
+    // reason, before the game starts, when the script has a bad line or cannot be read, the
+    // recording cannot be written or the window cannot be opened.
     bool boot(std::string* error);
     // Runs frames until the player quits or the screenshot is taken; returns the exit code.
     int run();
@@ -41,6 +52,10 @@ public:
     void requestQuit() { quit_ = true; }
     // Game time fed to the game so far, in seconds.
     double gameTime() const { return gameTime_; }
+    // The seed the game's random engine was given (the system's when none was asked for).
+    unsigned seed() const { return seed_; }
+    // The input script has played every event (true when there is none).
+    bool scriptFinished() const;
     bool headless() const { return headless_; }
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
@@ -61,6 +76,7 @@ public:
 private:
     void updateBackground();
     void shutdown();
+    std::vector<std::string> recordingHeader() const;
 
     HostOptions options_;
     bool headless_ = false;
@@ -71,11 +87,17 @@ private:
     bool inBackground_ = false;
     bool shotTaken_ = false;
     int exitCode_ = 0;
+    bool scriptQuit_ = false;
     double gameTime_ = 0.0;
+    // Start time of the last frame run (what a recording's quit line names).
+    double lastFrameStart_ = 0.0;
+    unsigned seed_ = 0;
     std::shared_ptr<stove::SdlDevice> device_;
     std::unique_ptr<stove::SdlInput> input_;
     std::unique_ptr<SimulatedAds> ads_;
     std::unique_ptr<AdOverlay> overlay_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::unique_ptr<InputRecorder> recorder_;
 };
 
 // Whether a display can be reached (an X or Wayland session, or an SDL driver chosen by hand).

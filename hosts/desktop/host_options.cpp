@@ -22,7 +22,9 @@ bool toDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end;
 }
 
-bool inRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+bool inRange(long long v, long long lo, long long hi) {
+    return v >= lo && v <= hi;
+}
 
 }  // namespace
 
@@ -41,6 +43,9 @@ std::string hostUsage() {
            "  --simulate            let the bot play the level at full speed, headless\n"
            "  --second-chance       with --simulate: take a lost level's second chance when\n"
            "                        the store holds its booster\n"
+           "  --input FILE          play the timed events of FILE (taps, drags, back key, ...)\n"
+           "  --record FILE         write every input event of the run to FILE, to replay with\n"
+           "                        --input FILE and the same --seed\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -79,6 +84,10 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog) || o.analyticsLog.empty())
                 return fail("--analytics-log needs a path");
+        } else if (a == "--input") {
+            if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
         } else if (a == "--seed") {
             if (!value(v) || !toInt(v, n) || !inRange(n, 0, 0xFFFFFFFFll))
                 return fail("--seed needs a number from 0 to 4294967295");
@@ -113,8 +122,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             size_t x = value(v) ? v.find('x') : std::string::npos;
             long long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v.substr(0, x), w) ||
-                !toInt(v.substr(x + 1), h) || !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) ||
+                !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
                 return fail("--size needs WxH in pixels, as in 1386x640");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
@@ -132,6 +141,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         if (o.truck != 0 && o.truck != truckFlag) return fail("--truck and --level T:L disagree");
         if (o.truck == 0) return fail("--truck needs --level L as well");
     }
+    if (!o.inputPath.empty() && o.inputPath == o.recordPath)
+        return fail("--record would overwrite the script that --input plays");
     if (o.simulate) {
         if (o.level == 0) return fail("--simulate needs a level: --truck T --level L");
         o.headless = true;

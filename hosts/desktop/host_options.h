@@ -32,6 +32,10 @@ struct HostOptions {
     bool simulate = false;
     // The simulating bot takes a lost level's second chance when it has the booster.
     bool secondChance = false;
+    // A script of timed input events to play (input_script.h), and a file to record the run's
+    // input events and host answers into, in the same format.
+    std::string inputPath;
+    std::string recordPath;
     bool help = false;
 };
 

@@ -5,13 +5,15 @@
 
 #include "desktop_app.h"
 #include "host_options.h"
+#include "quit_signal.h"
 #include "simulate.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseHostOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "curbside: %s\n\n%s", parsed.error.c_str(), desktop::hostUsage().c_str());
+        std::fprintf(stderr, "curbside: %s\n\n%s", parsed.error.c_str(),
+                     desktop::hostUsage().c_str());
         return 2;
     }
     desktop::HostOptions options = parsed.options;
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bool capture = !options.screenshotPath.empty() || options.simulate;
+    // A headless run needs something to do: a picture to take, a level for the bot, a script.
+    bool capture =
+        !options.screenshotPath.empty() || options.simulate || !options.inputPath.empty();
     if (!options.headless && !desktop::displayAvailable()) {
         if (!capture) {
             std::fprintf(stderr,
@@ -32,6 +36,7 @@ int main(int argc, char** argv) {
         }
         options.headless = true;
     }
+    desktop::installQuitSignals();
     desktop::DesktopApp app(options);
     if (app.headless() && !capture) {
         std::fprintf(stderr,
