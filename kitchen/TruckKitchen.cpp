@@ -57,6 +57,23 @@ void jiggle(Node* overlay, float radius) {
     overlay->runAction(std::move(forever));
 }
 
+// Sizzling food: every 0.2 s the overlay takes a fresh random size a little around its own
+// (each axis 0.98 to 1.03), growing or shrinking to it over `seconds` (0 means 0.2). Shares the
+// jiggle's action tag, so the cooked step stops either.
+void sizzle(Node* overlay, float seconds) {
+    const float period = 0.2f;
+    const float over = seconds > 0.0f ? seconds : period;
+    auto resize = CallFuncN::create([over](Node* n) {
+        float sx = static_cast<float>(stove::random().uniformReal(0.98, 1.03));
+        float sy = static_cast<float>(stove::random().uniformReal(0.98, 1.03));
+        n->runAction(ScaleTo::create(over, sx, sy));
+    });
+    auto forever =
+        RepeatForever::create(Sequence::create(DelayTime::create(period), std::move(resize)));
+    forever->setTag(kJiggleAction);
+    overlay->runAction(std::move(forever));
+}
+
 std::vector<ZimoSprite*> overlaysTagged(Node* station, int tag) {
     std::vector<ZimoSprite*> out;
     for (Node* child : station->getChildren())
@@ -219,6 +236,7 @@ void TruckKitchen::createFamily(const FamilyDesc& family, int order) {
         if (StationGroup* holders = groupAt(entry->cycle.holders)) holders->refiller = machine;
         StartMachineBatch(machine);
     }
+    showLockedUtensils();
 }
 
 ZimoSprite* TruckKitchen::createStation(const StationDesc& desc, int slot) {
@@ -257,25 +275,84 @@ void TruckKitchen::addOverlays(ZimoSprite* station, const OverlayDesc& overlays)
         overlay->setPosition(0.0f, 0.0f);
         overlay->setActionStep(0);
         overlay->setVisible(tag == KitchenTag::AlwaysShown);
-        station->addChild(overlay, 1, tag);
+        station->addChild(overlay, overlays.zFromNumber ? n + 1 : 1, tag);
         if (n == overlays.still) overlay->setName("NotJump");
+        if (overlays.jiggleForever > 0.0f) jiggle(overlay, overlays.jiggleForever);
     }
 }
 
 void TruckKitchen::addParticle(ZimoSprite* station, const ParticleDesc& desc) {
     ParticleSystem* p = ParticleSystem::create(desc.plist);
     if (p == nullptr) return;
-    p->setPosition(desc.position);
+    Vec2 at = desc.position;
+    if (desc.fromCentre) {
+        const Size size = station->getContentSize();
+        at = {size.width / 2 + at.x, size.height / 2 + at.y};
+    }
+    p->setPosition(at);
     p->setScale(desc.scale > 0.0f ? desc.scale : 1.0f);
-    station->addChild(p, 20, desc.tag);
+    int z = desc.z != 0 ? desc.z : 20;
+    if (desc.zOfStation) z = station->getLocalZOrder();
+    station->addChild(p, z, desc.tag);
     if (!desc.running) p->stopSystem();
 }
 
 void TruckKitchen::addPicture(const PictureDesc& desc) {
-    ZimoSprite* picture = ZimoSprite::create(desc.image);
-    if (picture == nullptr) return;
-    picture->setPosition(desc.position);
-    playLayer_->addChild(picture, desc.z);
+    // Conditions on what the player has opened.
+    if (desc.shownWith[0] != 0 &&
+        !std::any_of(std::begin(desc.shownWith), std::end(desc.shownWith),
+                     [](int item) { return item != 0 && isItemOpen(item); }))
+        return;
+    if (desc.lockedItem != 0 && desc.lockedSlot < getItemLevel(RunningTruck, desc.lockedItem))
+        return;
+
+    const bool range = desc.first != 0 || desc.last != 0;
+    for (int n = desc.first; n <= (range ? desc.last : desc.first); ++n) {
+        ZimoSprite* picture = nullptr;
+        if (desc.image[0] == '\0')
+            picture = ZimoSprite::create();
+        else
+            picture = ZimoSprite::create(range ? formatName(desc.image, n) : desc.image);
+        if (picture == nullptr) continue;
+        if (desc.corner) picture->setAnchorPoint({0.0f, 0.0f});
+        picture->setFlippedX(desc.mirrored);
+        picture->setPosition(desc.position);
+        playLayer_->addChild(picture, desc.zFromNumber ? n : desc.z);
+        if (desc.pulse.seconds > 0.0f) pulse(picture, desc.pulse);
+        if (desc.follows != 0) {
+            if (desc.whileBusy.seconds > 0.0f) picture->setOpacity(0);
+            followers_.push_back({&desc, picture});
+        }
+    }
+}
+
+void TruckKitchen::pulse(Node* picture, const PulseDesc& how) {
+    const auto high = static_cast<uint8_t>(how.high > 0 ? how.high : 255);
+    picture->runAction(RepeatForever::create(
+        Sequence::create(FadeTo::create(how.seconds, static_cast<uint8_t>(how.low)),
+                         FadeTo::create(how.seconds, high))));
+}
+
+void TruckKitchen::showUtensilBusy(const ZimoSprite* utensil, bool busy) {
+    for (const Follower& f : followers_) {
+        if (f.desc->follows != utensil->getIdentity()) continue;
+        if (f.desc->busyImage != nullptr)
+            f.picture->setTexture(busy ? f.desc->busyImage : f.desc->image);
+        if (f.desc->whileBusy.seconds > 0.0f) {
+            f.picture->stopAllActions();
+            f.picture->setOpacity(0);
+            if (busy) pulse(f.picture, f.desc->whileBusy);
+        }
+    }
+}
+
+void TruckKitchen::showLockedUtensils() {
+    // A locked utensil's door stays as it is while the utensil works, for good.
+    for (const Follower& f : followers_) {
+        const ZimoSprite* utensil = getStation(f.desc->follows);
+        if (utensil != nullptr && !isOpen(utensil) && f.desc->busyImage != nullptr)
+            f.picture->setTexture(f.desc->busyImage);
+    }
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------
@@ -421,23 +498,40 @@ void TruckKitchen::startFrying(ZimoSprite* utensil, const StationDesc& desc) {
         } else {
             raw->setScale(1.0f);
         }
-        raw->runAction(FadeOut::create(times.cook));
-        jiggle(raw, style.rawJiggle > 0.0f ? style.rawJiggle : 1.0f);
+        if (style.rawFadesLate)
+            raw->runAction(Sequence::create(DelayTime::create(times.cook / 2.0f),
+                                            FadeOut::create(times.cook / 2.0f)));
+        else
+            raw->runAction(FadeOut::create(times.cook));
+        if (style.sizzle)
+            sizzle(raw, style.rawSizzleSeconds);
+        else
+            jiggle(raw, style.rawJiggle > 0.0f ? style.rawJiggle : 1.0f);
     }
     for (ZimoSprite* cooking : overlaysTagged(utensil, KitchenTag::Cooking)) {
         cooking->stopAllActions();
         cooking->setVisible(true);
-        cooking->setScale(1.0f);
         cooking->setOpacity(0);
         cooking->setPosition(0.0f, 0.0f);
+        if (style.cookPopsIn) {
+            cooking->setScale(0.0f);
+            cooking->runAction(ScaleTo::create(0.1f, 1.0f));
+        } else {
+            cooking->setScale(1.0f);
+        }
         cooking->runAction(FadeIn::create(times.cook));
-        jiggle(cooking, style.cookJiggle > 0.0f ? style.cookJiggle : 1.0f);
+        if (style.sizzle)
+            sizzle(cooking, style.cookSizzleSeconds);
+        else
+            jiggle(cooking, style.cookJiggle > 0.0f ? style.cookJiggle : 1.0f);
     }
 
     restartParticle(utensil, KitchenTag::Steam);
     if (style.extraBubbles) restartParticle(utensil, KitchenTag::ExtraBubbles);
     stopStationSound(utensil->getIdentity());
     soundHandle(utensil->getIdentity()) = playSound("FrySound.mp3", true);
+    if (style.startSound != nullptr) playSound(style.startSound, false);
+    showUtensilBusy(utensil, true);
 
     utensil->runAction(Sequence::create(
         DelayTime::create(times.cook),
@@ -453,6 +547,7 @@ void TruckKitchen::fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookT
     utensil->setIsReady(true);
     utensil->setIsBusy(false);
     stopStationSound(utensil->getIdentity());
+    showUtensilBusy(utensil, false);
     if (style.extraBubbles) stopParticle(utensil, KitchenTag::ExtraBubbles);
     for (int tag : {KitchenTag::Raw, KitchenTag::Cooking})
         for (ZimoSprite* overlay : overlaysTagged(utensil, tag))

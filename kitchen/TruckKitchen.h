@@ -31,17 +31,17 @@ class ParticleSystem;
 
 // Node tags the kitchens use to find children.
 namespace KitchenTag {
-inline constexpr int AlwaysShown = 101;   // overlay that is part of the station's picture
-inline constexpr int Cooking = 501;       // fades in while the food cooks
-inline constexpr int Burnt = 502;         // fades in during the burn window
-inline constexpr int Raw = 503;           // shown when cooking starts, fades out while it cooks
+inline constexpr int AlwaysShown = 101;  // overlay that is part of the station's picture
+inline constexpr int Cooking = 501;      // fades in while the food cooks
+inline constexpr int Burnt = 502;        // fades in during the burn window
+inline constexpr int Raw = 503;          // shown when cooking starts, fades out while it cooks
 inline constexpr int NoSpace = kNoSpaceSignTag;  // the no-space sign
-inline constexpr int Steam = 505;         // steam particles
-inline constexpr int BurnSmoke = 506;     // smoke particles of burnt food
-inline constexpr int ExtraBubbles = 507;  // bubbles while frying
-inline constexpr int Bubbles = 508;       // bubbles that are never stopped
-inline constexpr int Hint = 509;          // the tutorial's hint overlay
-inline constexpr int Controller = 855;    // the level controller
+inline constexpr int Steam = 505;                // steam particles
+inline constexpr int BurnSmoke = 506;            // smoke particles of burnt food
+inline constexpr int ExtraBubbles = 507;         // bubbles while frying
+inline constexpr int Bubbles = 508;              // bubbles that are never stopped
+inline constexpr int Hint = 509;                 // the tutorial's hint overlay
+inline constexpr int Controller = 855;           // the level controller
 }  // namespace KitchenTag
 
 // Opacity of a station whose slot the player has not earned yet; open stations have 255.
@@ -130,8 +130,15 @@ private:
     ZimoSprite* createStation(const StationDesc& desc, int slot);
     void addOverlays(ZimoSprite* station, const OverlayDesc& overlays);
     void addParticle(ZimoSprite* station, const ParticleDesc& particle);
-    // A picture of the counter (no station), child of the play layer.
+    // A picture of the counter (no station), child of the play layer: a range of them for a
+    // range, none when its conditions on what is open say so.
     void addPicture(const PictureDesc& picture);
+    // Fades the picture between two opacities for ever.
+    static void pulse(stove::Node* picture, const PulseDesc& how);
+    // The pictures that follow a frying utensil show that it works (or no longer does).
+    void showUtensilBusy(const ZimoSprite* utensil, bool busy);
+    // ... and a locked one's, that it is locked.
+    void showLockedUtensils();
 
     // ---- Rules shared by the trucks ----------------------------------------------------------
     static bool isOpen(const ZimoSprite* station);
@@ -195,6 +202,12 @@ private:
     // By (family touch order, build order).
     std::map<std::pair<int, int>, std::vector<ZimoSprite*>> touchLists_;
     std::array<int, kMaxSlots> soundHandles_{};
+    // Counter pictures that follow a frying utensil's state (an oven's door and glow).
+    struct Follower {
+        const PictureDesc* desc = nullptr;
+        ZimoSprite* picture = nullptr;
+    };
+    std::vector<Follower> followers_;
 
     // Double tap: 0 waiting for a first touch, 1 after a first touch less than 0.4 s ago.
     int tapCounter_ = 0;

@@ -5,6 +5,8 @@
 
 // Each truck's table lives in its own file.
 extern const TruckTable kTruck1Table;
+extern const TruckTable kTruck2Table;
+extern const TruckTable kTruck3Table;
 
 namespace {
 
@@ -82,6 +84,10 @@ const TruckTable* truckTable(int truck) {
     switch (truck) {
         case 1:
             return &kTruck1Table;
+        case 2:
+            return &kTruck2Table;
+        case 3:
+            return &kTruck3Table;
         default:
             return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "bot/bot.h"
 
 #include "bot/screen_reader.h"
+#include "bot/table_planner.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 
@@ -26,9 +27,14 @@ void Bot::update(float dt) {
     untilDecision_ -= dt;
     if (untilDecision_ > 0) return;
     untilDecision_ = options_.decisionInterval;
-    KitchenView view;
-    if (!readKitchen(director().getRunningScene(), view)) return;
-    Action a = plan(view);
+    Action a;
+    if (TableView table; readTableKitchen(table)) {
+        a = planTable(table);
+    } else {
+        KitchenView view;
+        if (!readKitchen(director().getRunningScene(), view)) return;
+        a = plan(view);
+    }
     if (a.kind == Action::Kind::None) return;
     tapAt(a.at);
     if (a.kind == Action::Kind::DoubleTap) {

@@ -1,6 +1,7 @@
-// The autoplay bot: plays the first truck the way a quick player does. Each decision it looks at
-// the running scene (screen_reader.h), picks the next tap (planner.h) and queues it as a touch at
-// that design point; it never calls the game's handlers. Hosts and tests call update() once a
+// The autoplay bot: plays the trucks the way a quick player does. Each decision it looks at the
+// running scene (screen_reader.h), picks the next tap (planner.h for the first truck,
+// table_planner.h for the others, known through their tables) and queues it as a touch at that
+// design point; it never calls the game's handlers. Hosts and tests call update() once a
 // frame, before the director's tick.
 #pragma once
 

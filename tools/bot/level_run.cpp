@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "bot/bot.h"
 #include "core/random.h"
+#include "kitchen/TruckTable.h"
 #include "runtime/director.h"
 #include "scene/node.h"
 #include "services/audio.h"
@@ -85,8 +86,8 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
 }
 
 LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
-    // The bot knows the first truck's kitchen only.
-    if (truck != 1 || !startBotLevel(truck, level, seed, false)) {
+    // The bot plays every truck that has a kitchen table.
+    if (truckTable(truck) == nullptr || !startBotLevel(truck, level, seed, false)) {
         LevelRunResult r;
         r.truck = truck;
         r.level = level;
