@@ -22,7 +22,9 @@ bool toDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end;
 }
 
-bool inRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+bool inRange(long long v, long long lo, long long hi) {
+    return v >= lo && v <= hi;
+}
 
 }  // namespace
 
@@ -39,6 +41,8 @@ std::string hostUsage() {
            "  --headless            no window: offscreen video and silent audio\n"
            "  --video-fails         the simulated rewarded videos fail\n"
            "  --simulate            let the bot play the level at full speed, headless\n"
+           "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
+           "                        person's reaction delay and taps per second\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -70,6 +74,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.videosFail = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--pace") {
+            if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
+                return fail("--pace needs full or human");
         } else if (a == "--store") {
             if (!value(o.storePath) || o.storePath.empty()) return fail("--store needs a path");
         } else if (a == "--analytics-log") {
@@ -109,8 +116,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             size_t x = value(v) ? v.find('x') : std::string::npos;
             long long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v.substr(0, x), w) ||
-                !toInt(v.substr(x + 1), h) || !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) ||
+                !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
                 return fail("--size needs WxH in pixels, as in 1386x640");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);

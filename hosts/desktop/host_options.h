@@ -30,6 +30,8 @@ struct HostOptions {
     bool videosFail = false;
     // Bot-played level run at full speed (see simulate.h).
     bool simulate = false;
+    // The bot's pace in --simulate: "full" (acts at once) or "human" (see tools/bot/bot.h).
+    std::string pace = "full";
     bool help = false;
 };
 
