@@ -46,6 +46,8 @@ std::string hostUsage() {
            "  --input FILE          play the timed events of FILE (taps, drags, back key, ...)\n"
            "  --record FILE         write every input event of the run to FILE, to replay with\n"
            "                        --input FILE and the same --seed\n"
+           "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
+           "                        person's reaction delay and taps per second\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -79,6 +81,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.simulate = true;
         } else if (a == "--second-chance") {
             o.secondChance = true;
+        } else if (a == "--pace") {
+            if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
+                return fail("--pace needs full or human");
         } else if (a == "--store") {
             if (!value(o.storePath) || o.storePath.empty()) return fail("--store needs a path");
         } else if (a == "--analytics-log") {

@@ -36,6 +36,8 @@ struct HostOptions {
     // input events and host answers into, in the same format.
     std::string inputPath;
     std::string recordPath;
+    // The bot's pace in --simulate: "full" (acts at once) or "human" (see tools/bot/bot.h).
+    std::string pace = "full";
     bool help = false;
 };
 

@@ -29,8 +29,10 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     bool shoot = !options.screenshotPath.empty();
     if (!shoot) stove::director().setRenderer(nullptr);
     double limit = shoot ? options.screenshotAfter - app.gameTime() + 0.1 : 1800;
+    bot::Pace pace = bot::Pace::Full;
+    bot::paceFromName(options.pace, pace);
     bot::LevelRunResult r = bot::playRunningLevel(
-        truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit,
+        truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit, pace,
         options.secondChance);
     // A picture asked for after the level's end shows its result popup: the game runs on,
     // untouched, until the moment comes.

@@ -66,6 +66,9 @@ TEST(DesktopOptions, GoodCommandLines) {
     EXPECT_TRUE(all.options.videosFail);
     EXPECT_EQ(all.options.analyticsLog, "/tmp/a.log");
     EXPECT_FALSE(parseHostOptions({}).options.seed.has_value());
+    EXPECT_EQ(parseHostOptions({}).options.pace, "full");
+    EXPECT_EQ(parseHostOptions(split("--simulate --level 1:2 --pace human")).options.pace,
+              "human");
 }
 
 TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -75,7 +78,8 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         "--truck 2",        "--truck 2 --level 1:3", "--level 1:3 --level 4", "--seed -1",
         "--seed 12abc",     "--seed 4294967296",  "--after -1",       "--after soon",
         "--size 1136",      "--size 10x10",       "--size 1136x640x2", "--store",
-        "--screenshot",     "--simulate",         "--fullscreen",
+        "--screenshot",     "--simulate",         "--fullscreen",     "--pace",
+        "--simulate --level 1:1 --pace slow",
     };
     for (const char* line : bad) {
         auto r = parseHostOptions(split(line));

@@ -56,3 +56,61 @@ TEST(FloorBot, RunStoppedMidLevelReportsTheLevelAsItStands) {
               std::to_string(r.progress) + "/" + std::to_string(r.target));
     EXPECT_EQ(r.coins, controller->getTotalCoins());
 }
+
+namespace {
+
+// Game seconds at which the bot made each of its taps (a double tap's second tap included) over
+// the first `seconds` of level 1.
+std::vector<double> tapTimes(const bot::BotOptions& options, double seconds) {
+    harness::Harness h;
+    EXPECT_TRUE(bot::startBotLevel(1, 1, 5, false));
+    bot::Bot player(options);
+    std::vector<double> times;
+    constexpr float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame * dt < seconds; ++frame) {
+        const int before = player.tapsMade();
+        player.update(dt);
+        if (player.tapsMade() > before) times.push_back(frame * dt);
+        stove::director().tick(dt);
+    }
+    return times;
+}
+
+}  // namespace
+
+TEST(FloorBot, HumanPaceWaitsItsReactionDelayAndKeepsToItsTapRate) {
+    const bot::BotOptions human = bot::paceOptions(bot::Pace::Human);
+    EXPECT_GT(human.reactionDelay, 0.0f);
+    EXPECT_GT(human.maxTapsPerSecond, 0.0f);
+
+    // Deciding every frame, a reaction delay holds the first tap back by the delay exactly.
+    const bot::BotOptions quick{.decisionInterval = 1.0f / 60.0f};
+    bot::BotOptions slow = quick;
+    slow.reactionDelay = 0.5f;
+    const std::vector<double> atOnce = tapTimes(quick, 15);
+    const std::vector<double> delayed = tapTimes(slow, 15);
+    ASSERT_FALSE(atOnce.empty());
+    ASSERT_FALSE(delayed.empty());
+    EXPECT_NEAR(delayed.front() - atOnce.front(), 0.5, 2.0 / 60.0);
+
+    // At a person's pace two gestures are never closer than the cap allows; only the second tap
+    // of a double tap follows its first more quickly.
+    const std::vector<double> paced = tapTimes(human, 40);
+    ASSERT_GT(paced.size(), 10u);
+    for (size_t i = 1; i < paced.size(); ++i) {
+        const double gap = paced[i] - paced[i - 1];
+        if (std::abs(gap - human.doubleTapGap) < 2.0 / 60.0) continue;
+        EXPECT_GE(gap, 1.0 / human.maxTapsPerSecond - 1.0 / 60.0) << "tap " << i;
+    }
+}
+
+TEST(FloorBot, HumanPaceStillWinsTheFirstLevelAndSaysItsPace) {
+    harness::Harness h;
+    bot::LevelRunResult r = bot::playLevel(1, 1, 2, 1800, bot::Pace::Human);
+    const std::string line = bot::toJsonLine(r);
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(r.won);
+    EXPECT_NE(line.find("\"pace\":\"human\""), std::string::npos);
+    // A run at full pace reads as it always has: no pace in its line.
+    EXPECT_EQ(bot::toJsonLine(bot::LevelRunResult{}).find("pace"), std::string::npos);
+}

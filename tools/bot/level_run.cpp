@@ -38,13 +38,14 @@ bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning) {
 }
 
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
-                                double maxSimSeconds, bool useSecondChance) {
+                                double maxSimSeconds, Pace pace, bool useSecondChance) {
     LevelRunResult r;
     r.truck = truck;
     r.level = level;
     r.seed = seed;
+    r.pace = pace;
     auto wallStart = std::chrono::steady_clock::now();
-    Bot player;
+    Bot player(paceOptions(pace));
     constexpr float dt = 1.0f / 60.0f;
     int frames = 0;
     game::LevelView::Score score;
@@ -85,29 +86,33 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
     return r;
 }
 
-LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds) {
+LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds, Pace pace) {
     // The bot plays every truck that has a kitchen table.
     if (truckTable(truck) == nullptr || !startBotLevel(truck, level, seed, false)) {
         LevelRunResult r;
         r.truck = truck;
         r.level = level;
         r.seed = seed;
+        r.pace = pace;
         return r;
     }
     LevelRunResult r = playRunningLevel(
-        truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds);
+        truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds, pace);
     director().reset();
     return r;
 }
 
 std::string toJsonLine(const LevelRunResult& r) {
+    const std::string pace =
+        r.pace == Pace::Full ? "" : std::string("\"pace\":\"") + paceName(r.pace) + "\",";
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "{\"truck\":%d,\"level\":%d,\"seed\":%u,\"won\":%s,\"goal_type\":%d,"
+                  "{\"truck\":%d,\"level\":%d,\"seed\":%u,%s\"won\":%s,\"goal_type\":%d,"
                   "\"progress\":%d,\"target\":%d,\"coins\":%d,\"served\":%d,\"lost\":%d,"
                   "\"max_combo\":%d,\"sim_seconds\":%.2f,\"wall_seconds\":%.2f}",
-                  r.truck, r.level, r.seed, r.won ? "true" : "false", r.goalType, r.progress,
-                  r.target, r.coins, r.served, r.lost, r.maxCombo, r.simSeconds, r.wallSeconds);
+                  r.truck, r.level, r.seed, pace.c_str(), r.won ? "true" : "false", r.goalType,
+                  r.progress, r.target, r.coins, r.served, r.lost, r.maxCombo, r.simSeconds,
+                  r.wallSeconds);
     return buf;
 }
 
