@@ -3,8 +3,9 @@
 //
 // One frame: window and input events -> simulated ads (host time) -> the game's tick (input,
 // updates, timers, actions, drawing) -> ads and notices over the game -> screenshot -> present.
-// Headless, every frame is a fixed 1/60 s step at full speed; with a window, the step is the
-// real time since the last frame (capped, so a stalled window does not jump the game ahead).
+// Headless, every frame is a fixed 1/60 s step at full speed and only the screenshot's frame is
+// drawn and presented; with a window, the step is the real time since the last frame (capped,
+// so a stalled window does not jump the game ahead).
 #pragma once
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     stove::SdlDevice& device() { return *device_; }
     SimulatedAds& ads() { return *ads_; }
     bool screenshotTaken() const { return shotTaken_; }
+    // Frames drawn and presented so far; headless, only the screenshot's.
+    long long framesShown() const { return framesShown_; }
     int exitCode() const { return exitCode_; }
     // A message box's notice is over the game.
     bool showingNotice() const;
@@ -70,6 +73,8 @@ private:
     bool adCovers_ = false;
     bool inBackground_ = false;
     bool shotTaken_ = false;
+    bool drawing_ = true;
+    long long framesShown_ = 0;
     int exitCode_ = 0;
     double gameTime_ = 0.0;
     std::shared_ptr<stove::SdlDevice> device_;
