@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -72,11 +73,25 @@ Opening openChecked(const std::string& path, sqlite3** out, std::string& why, in
         closeQuietly(db);
         return Opening::Unavailable;
     }
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);";
-    rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                      nullptr);
+    // A database of something else, with no table of values: the table is added beside it.
+    int objects = 0, tables = 0;
+    auto count = [](void* out, int, char** row, char**) {
+        *static_cast<int*>(out) = row[0] ? std::atoi(row[0]) : 0;
+        return 0;
+    };
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, &objects, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='kv'",
+                          count, &tables, nullptr);
+    if (rc == SQLITE_OK && tables == 0) {
+        rc = sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);", nullptr,
+                          nullptr, nullptr);
+        if (rc == SQLITE_OK && objects > 0)
+            log("store: \"%s\" held no table of values; a new one was added", path.c_str());
+    }
     if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         closeQuietly(db);
@@ -141,16 +156,24 @@ bool readFileInto(const std::string& path, sqlite3* to) {
         sqlite3_close(db);
         return ok;
     };
-    if (tryOpen(path, SQLITE_OPEN_READONLY)) return true;
-    // A read-only folder may not let the reader make its shared-memory file; with no write-ahead
-    // log beside it, the file alone holds everything and can be read as it lies.
-    if (exists(path + "-wal")) return false;
-    char* uri = sqlite3_mprintf("file:%q?immutable=1", path.c_str());
-    if (!uri) return false;
-    std::string name = uri;
-    sqlite3_free(uri);
-    if (name.find_first_of("#?", 5) != std::string::npos) return false;
-    return tryOpen(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    // With no write-ahead log beside it (or an empty one) the file alone holds everything and is
+    // read as it lies, making nothing next to it: a reader's shared-memory file would take the
+    // save's own permissions and could keep a read-only file read-only after it is mended. Else
+    // an ordinary reader, which the log needs.
+    struct stat wal {};
+    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+        return tryOpen(path, SQLITE_OPEN_READONLY);
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return tryOpen(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 }  // namespace
@@ -357,7 +380,10 @@ bool KeyValueStore::retrySaving() {
     if (inTransaction_) flush();
     sqlite3* file = nullptr;
     std::string why;
-    if (openChecked(path_, &file, why, 100) != Opening::Opened) return false;
+    if (openChecked(path_, &file, why, 100) != Opening::Opened) {
+        log("store: still cannot save (%s)", why.c_str());
+        return false;
+    }
     // Writes back the keys changed while the file could not be written, as those writes would
     // have been made; everything else in the file stays as it is.
     sqlite3_stmt* read = nullptr;
@@ -389,6 +415,7 @@ bool KeyValueStore::retrySaving() {
     sqlite3_finalize(del);
     ok = ok && sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
+        log("store: still cannot save (%s)", sqlite3_errmsg(file));
         sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
         closeQuietly(file);
         return false;
