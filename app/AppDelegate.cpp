@@ -11,6 +11,7 @@
 #include "screenkit/MenuRoute.h"
 #include "services/audio.h"
 #include "services/key_value_store.h"
+#include "services/platform.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/StoreKeys.h"
@@ -25,6 +26,10 @@ std::unique_ptr<AppDelegate>& applicationSlot() {
 // Trucks whose level 1 is opened at first launch (more than the three that exist, so a later
 // truck starts open too).
 constexpr int kSeededTrucks = 7;
+
+// Said once a session when progress stops reaching the save file (a full disk, a file locked by
+// another program or made read-only): the game plays on and keeps trying to save.
+constexpr const char* kNotSavingMessage = "Your progress is not being saved right now!";
 
 // The saved state of a new installation: wallet, level 1 of every truck, no booster switched on,
 // four of each booster. "isFirstTimeSet" is written last, in the final flush of the launch: a
@@ -57,8 +62,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     WidthAdjust = fit.widthAdjust;
     HeightAdjust = fit.heightAdjust;
 
-    // No banner is up yet on a fresh launch; the host reports one when it loads.
     stove::KeyValueStore& s = stove::store();
+    s.setNotSavingListener([] { stove::platform().messageBox("", kNotSavingMessage); });
+    // No banner is up yet on a fresh launch; the host reports one when it loads.
     s.setFloat(StoreKey::AdScaleRatio, 1.0f);
     s.flush();
     s.setBool(StoreKey::isAdLoaded, false);

@@ -18,6 +18,7 @@
 #include "input_replay.h"
 #include "input_script.h"
 #include "quit_signal.h"
+#include "frame_gate.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "sdl/sdl_audio.h"
@@ -134,7 +135,8 @@ bool DesktopApp::boot(std::string* error) {
     // Engine services and backends.
     stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
     std::string manifest = fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
-    stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device_));
+    stove::director().setRenderer(std::make_unique<FrameGate>(
+        std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
     stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(device_, manifest));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
     stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
@@ -281,6 +283,10 @@ std::vector<std::string> DesktopApp::recordingHeader() const {
 
 void DesktopApp::frame(float dt) {
     lastFrameStart_ = gameTime_;
+    const bool shotDue = !options_.screenshotPath.empty() && !shotTaken_ &&
+                         gameTime_ + dt + 1e-9 >= options_.screenshotAfter;
+    // Headless, only the screenshot's frame is drawn (frame_gate.h).
+    drawing_ = !headless_ || shotDue;
     input_->pump();
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
@@ -292,10 +298,9 @@ void DesktopApp::frame(float dt) {
 
     int w = 0, h = 0;
     device_->outputSize(w, h);
-    overlay_->draw(*ads_, w, h);
+    if (drawing_) overlay_->draw(*ads_, w, h);
 
-    if (!options_.screenshotPath.empty() && !shotTaken_ &&
-        gameTime_ + 1e-9 >= options_.screenshotAfter) {
+    if (shotDue) {
         shotTaken_ = true;
         std::string why;
         if (device_->saveScreenshot(options_.screenshotPath, &why)) {
@@ -314,7 +319,9 @@ void DesktopApp::frame(float dt) {
         quit_ = true;
     if (scriptQuit_ || quitSignal() != 0) quit_ = true;
     if (quit_) return;
+    if (!drawing_) return;
     SDL_RenderPresent(device_->renderer());
+    ++framesShown_;
 }
 
 int DesktopApp::run() {

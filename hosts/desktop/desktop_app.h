@@ -4,10 +4,11 @@
 // One frame: window and input events -> the input script's events due -> simulated ads (host
 // time) -> the game's tick (input, updates, timers, actions, drawing) -> ads and notices over the
 // game -> screenshot -> present.
-// Headless, every frame is a fixed 1/60 s step at full speed; with a window, the step is the
-// real time since the last frame (capped, so a stalled window does not jump the game ahead),
-// except while a script plays or a run is recorded: then the window steps 1/60 s a frame too,
-// paced to real time, so that the run replays frame for frame.
+// Headless, every frame is a fixed 1/60 s step at full speed and only the screenshot's frame is
+// drawn and presented; with a window, the step is the real time since the last frame (capped,
+// so a stalled window does not jump the game ahead), except while a script plays or a run is
+// recorded: then the window steps 1/60 s a frame too, paced to real time, so that the run
+// replays frame for frame.
 //
 // Quitting (the window closed, SIGTERM, a script's quit) ends the loop at the end of the frame;
 // the store is flushed and closed first thing on the way out.
@@ -61,6 +62,8 @@ public:
     stove::SdlDevice& device() { return *device_; }
     SimulatedAds& ads() { return *ads_; }
     bool screenshotTaken() const { return shotTaken_; }
+    // Frames drawn and presented so far; headless, only the screenshot's.
+    long long framesShown() const { return framesShown_; }
     int exitCode() const { return exitCode_; }
     // A message box's notice is over the game.
     bool showingNotice() const;
@@ -86,6 +89,8 @@ private:
     bool adCovers_ = false;
     bool inBackground_ = false;
     bool shotTaken_ = false;
+    bool drawing_ = true;
+    long long framesShown_ = 0;
     int exitCode_ = 0;
     bool scriptQuit_ = false;
     double gameTime_ = 0.0;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bridge/CommonClass.h"
-#include "state/Globals.h"
 #include "bridge/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
@@ -18,9 +18,10 @@
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
-#include "services/key_value_store.h"
 #include "sdl/sdl_device.h"
+#include "services/key_value_store.h"
 #include "simulated_ads.h"
+#include "state/Globals.h"
 
 namespace fs = std::filesystem;
 using desktop::DesktopApp;
@@ -49,7 +50,9 @@ protected:
     static void frames(DesktopApp& app, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.frame(1.0f / 60);
     }
-    static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+    static void push(const SDL_Event& e) {
+        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1);
+    }
     // A mouse event at window point (x, y); `which` tells real mice from fingers.
     static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -133,9 +136,15 @@ TEST_F(DesktopAppTest, MouseAndFingersAreTouchesInDesignPointsAndEscapeIsTheBack
         touches.push_back({stove::TouchPhase::Began, t.getLocation()});
         return true;
     };
-    l->onTouchMoved = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Moved, t.getLocation()}); };
-    l->onTouchEnded = [&](const stove::Touch& t) { touches.push_back({stove::TouchPhase::Ended, t.getLocation()}); };
-    scene->addKeyListener()->onKeyReleased = [&](stove::KeyCode k) { backs += k == stove::KeyCode::Back; };
+    l->onTouchMoved = [&](const stove::Touch& t) {
+        touches.push_back({stove::TouchPhase::Moved, t.getLocation()});
+    };
+    l->onTouchEnded = [&](const stove::Touch& t) {
+        touches.push_back({stove::TouchPhase::Ended, t.getLocation()});
+    };
+    scene->addKeyListener()->onKeyReleased = [&](stove::KeyCode k) {
+        backs += k == stove::KeyCode::Back;
+    };
     stove::director().runWithScene(scene);
     frames(*app, 0.1);
 
@@ -196,7 +205,8 @@ TEST_F(DesktopAppTest, RewardedVideosAndBannersReachTheGameThroughItsBridge) {
         auto app = boot();
         CommonClass::VideoAd("CoinShop");
         frames(*app, (fail ? desktop::SimulatedAds::kVideoFailSeconds
-                           : desktop::SimulatedAds::kVideoSeconds) + 0.2);
+                           : desktop::SimulatedAds::kVideoSeconds) +
+                         0.2);
         EXPECT_EQ(stove::store().getBool("CoinShop"), !fail);
         EXPECT_EQ(app->showingNotice(), fail);  // "Video Ads not available!"
 
@@ -214,6 +224,27 @@ TEST_F(DesktopAppTest, ScreenshotIsTakenAfterTheGameTimeAskedFor) {
     EXPECT_EQ(app->run(), 0);
     EXPECT_TRUE(fs::exists(options_.screenshotPath));
     EXPECT_NEAR(app->gameTime(), 0.5, 1.0 / 60);
+}
+
+// Headless, nobody sees the frames before the screenshot: only the kept one is drawn and
+// presented, so a long run neither spends its time drawing nor piles frames up in the GL driver.
+TEST_F(DesktopAppTest, AHeadlessRunDrawsOnlyTheScreenshotsFrame) {
+    options_.screenshotPath = (dir_ / "late.png").string();
+    options_.screenshotAfter = 20.0;
+    auto app = boot();
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_NEAR(app->gameTime(), 20.0, 1.0 / 60);
+    EXPECT_EQ(app->framesShown(), 1);
+    SDL_Surface* shot = IMG_Load(options_.screenshotPath.c_str());
+    ASSERT_NE(shot, nullptr);
+    // The kept frame is a whole picture of the game, not a blank or half-drawn window.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<Uint32> colours;
+    const auto* px = static_cast<const Uint32*>(rgba->pixels);
+    for (int i = 0; i < rgba->w * rgba->h; i += 97) colours.insert(px[i]);
+    EXPECT_GT(colours.size(), 50u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(DesktopAppTest, TheHintOverlaySpotlightsItsPointOnScreen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bot/level_run.h"
+#include "content/ItemLevels.h"
 #include "floor/FloorTags.h"
 #include "floor/PATopPanel.h"
 #include "harness/harness.h"
@@ -113,4 +114,28 @@ TEST(FloorBot, HumanPaceStillWinsTheFirstLevelAndSaysItsPace) {
     EXPECT_NE(line.find("\"pace\":\"human\""), std::string::npos);
     // A run at full pace reads as it always has: no pace in its line.
     EXPECT_EQ(bot::toJsonLine(bot::LevelRunResult{}).find("pace"), std::string::npos);
+}
+
+// A damaged or edited save may hold any item value: a level played with every base coin value
+// at the top (or the bottom) of the int range still runs to its end with its sums in range: no
+// overflow to a negative goal or progress (whether the goal is met then depends on tips).
+TEST(FloorBot, HugeStoredItemValuesStillGiveAPlayableLevel) {
+    for (int huge : {2147483647, 1000000, -2147483647 - 1}) {
+        harness::Harness h;
+        setupConfig(1);
+        for (int item = 666; item <= 682; ++item) {
+            setItemInitCoin(1, item, huge);
+            setItemInitPatience(1, item, huge < 0 ? huge : 5);
+        }
+        bot::LevelRunResult r = bot::playLevel(1, 1, 1);
+        SCOPED_TRACE(bot::toJsonLine(r));
+        EXPECT_TRUE(r.played);
+        EXPECT_GT(r.target, 0);
+        EXPECT_GE(r.progress, 0);
+        EXPECT_GE(r.coins, 0);
+        EXPECT_EQ(r.lost, 0);
+        if (huge > 0) {
+            EXPECT_GT(r.progress, r.target / 2) << "every customer was served";
+        }
+    }
 }
