@@ -48,7 +48,7 @@ void seedFirstRun() {
 
 }  // namespace
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool AppDelegate::applicationDidFinishLaunching(bool runTitle) {
     stove::Director& director = stove::director();
     // The host owns the window; the engine draws no frame statistics.
     director.setAnimationInterval(1.0f / 60.0f);
@@ -75,7 +75,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // A level that is left leads back to the truck selection.
     setMenuSceneFactory(TruckSelection::createScene);
-    director.runWithScene(createTitleScene());
+    if (runTitle) director.runWithScene(createTitleScene());
     return true;
 }
 

@@ -15,8 +15,9 @@ public:
 
     // Runs once, when the engine is up and the host has set the window's frame size; sets the
     // frame interval to 1/60 s, fits the screen (WidthAdjust, HeightAdjust), resets the banner
-    // keys, seeds the saved state on the very first launch and runs the title scene. Never fails.
-    bool applicationDidFinishLaunching();
+    // keys, seeds the saved state on the very first launch and runs the title scene (unless the
+    // host goes straight into a level). Never fails.
+    bool applicationDidFinishLaunching(bool runTitle = true);
     // Stops the clock (updates, timers, actions) and pauses every sound.
     void applicationDidEnterBackground();
     // Restarts the clock and resumes the paused sounds where they stopped.

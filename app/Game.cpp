@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScreenFit.h"
+#include "app/TitleScene.h"
 #include "content/ItemLevels.h"
 #include "core/log.h"
 #include "level/PlayareaEntry.h"
@@ -22,8 +23,17 @@ void installHost(std::unique_ptr<Host> h) {
     setHost(std::move(h));
 }
 
-void launch() {
-    startApplication().applicationDidFinishLaunching();
+void launch(LaunchOptions options) {
+    startApplication().applicationDidFinishLaunching(options.title);
+}
+
+void showTitle() {
+    stove::director().runWithScene(createTitleScene());
+}
+
+std::vector<std::string> firstScreenPictureGroups(int truck, int level) {
+    if (level <= 0) return {"title"};
+    return {"kitchen_t" + std::to_string(truck), "floor", "common"};
 }
 
 void resizeWindow(int widthPixels, int heightPixels) {

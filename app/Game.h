@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bridge/Host.h"
 #include "level/LevelView.h"
@@ -30,9 +31,20 @@ SurfaceAttributes surfaceAttributes();
 
 // The services the host offers (the game owns it from now on); nullptr for none.
 void installHost(std::unique_ptr<Host> host);
+struct LaunchOptions {
+    // Build and run the title scene. A host that goes straight into a level leaves it out (and
+    // calls showTitle() should the level not start).
+    bool title = true;
+};
 // Once the engine's services are up and the window's frame size is set: the start-up hook, the
 // screen fit, first-run seeding of the saved state, and the title scene.
-void launch();
+void launch(LaunchOptions options = {});
+// Runs the title scene (replacing whatever runs, at once).
+void showTitle();
+// The atlas groups of the pack (tools/assetgen/atlas.py) the first screen draws: the title's, or
+// with a level asked for (level > 0) its truck's kitchen, the floor and the common pictures. A
+// host may decode their pages while its window opens.
+std::vector<std::string> firstScreenPictureGroups(int truck, int level);
 // The window's drawable size changed (pixels): the design screen is fitted anew and the running
 // screen's content moved so it stays centred.
 void resizeWindow(int widthPixels, int heightPixels);

@@ -1,5 +1,7 @@
 #include "backend/renderer.h"
 
+#include "backend/texture.h"
+
 namespace stove {
 
 DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
@@ -20,13 +22,19 @@ DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
 
 void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4], const Vec2 uv[4],
                        Color4B color) {
+    // A frame of an atlas is drawn from its page, so that neighbours on one page share a batch.
+    Vec2 at[4] = {uv[0], uv[1], uv[2], uv[3]};
+    if (texture && texture->isFrame()) {
+        for (Vec2& p : at) p = texture->toDrawUv(p);
+        texture = texture->drawTexture();
+    }
     DrawCommand& c = triangles(texture, blend);
     const auto base = static_cast<uint32_t>(vertices.size());
     // One capacity check a buffer, not one a vertex.
-    const Vertex quad[4] = {{pos[0], uv[0], color},
-                            {pos[1], uv[1], color},
-                            {pos[2], uv[2], color},
-                            {pos[3], uv[3], color}};
+    const Vertex quad[4] = {{pos[0], at[0], color},
+                            {pos[1], at[1], color},
+                            {pos[2], at[2], color},
+                            {pos[3], at[3], color}};
     vertices.insert(vertices.end(), quad, quad + 4);
     const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices.insert(indices.end(), ix, ix + 6);
@@ -36,9 +44,12 @@ void DrawList::addQuad(const Texture* texture, BlendFunc blend, const Vec2 pos[4
 void DrawList::addFan(const Texture* texture, BlendFunc blend, const Vec2* pos, const Vec2* uv,
                       int count, Color4B color) {
     if (count < 3) return;
+    const Texture* frame = texture && texture->isFrame() ? texture : nullptr;
+    if (frame) texture = frame->drawTexture();
     DrawCommand& c = triangles(texture, blend);
     auto base = static_cast<uint32_t>(vertices.size());
-    for (int i = 0; i < count; ++i) vertices.push_back({pos[i], uv[i], color});
+    for (int i = 0; i < count; ++i)
+        vertices.push_back({pos[i], frame ? frame->toDrawUv(uv[i]) : uv[i], color});
     for (int i = 1; i + 1 < count; ++i) {
         indices.push_back(base);
         indices.push_back(base + static_cast<uint32_t>(i));

@@ -136,7 +136,7 @@ void Director::tick(float dt) {
             if (fadeElapsed_ >= fadeTime_) finishTransition();
         }
     }
-    drawFrame();
+    if (drawing_) drawFrame();
     drainPool();
     ticking_ = false;
 }
@@ -488,6 +488,7 @@ void Director::reset() {
     drawList_.clear();
     items_.clear();
     paused_ = false;
+    drawing_ = true;
     frames_ = 0;
     totalTime_ = 0.0;
     fadeTime_ = fadeElapsed_ = 0.0f;

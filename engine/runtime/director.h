@@ -86,6 +86,13 @@ public:
     Renderer& getRenderer() { return *renderer_; }
     // The last frame's draw list (tests look at what was drawn).
     const DrawList& getDrawList() const { return drawList_; }
+    // Off when nobody watches (a bot-played run without a window): ticks walk no tree for
+    // drawing, fill no draw list and hand the renderer nothing. On again after reset().
+    void setDrawing(bool on) {
+        drawing_ = on;
+        if (!on) drawList_.clear();
+    }
+    bool isDrawing() const { return drawing_; }
 
     // Tears everything down: scenes, nodes, timers, actions, listeners, queued input. Used at
     // shutdown and between tests.
@@ -175,6 +182,7 @@ private:
 
     bool paused_ = false;
     bool ticking_ = false;
+    bool drawing_ = true;
     float interval_ = 1.0f / 60.0f;
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;

@@ -26,9 +26,11 @@ std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error)
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
     if (!o.software) {
         d->renderer_ = SDL_CreateRenderer(
-            d->window_, -1, rflags | SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            d->window_, -1,
+            rflags | SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
-    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_)
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) return fail("cannot create a renderer");
 
     SDL_RendererInfo info;
@@ -49,22 +51,33 @@ void SdlDevice::outputSize(int& w, int& h) const {
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
 }
 
-bool SdlDevice::saveScreenshot(const std::string& path, std::string* error) const {
+SDL_Surface* SdlDevice::readFrame(std::string* error) const {
     int w = 0, h = 0;
     outputSize(w, h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
                                         s->pitch) == 0;
+    SDL_Surface* rgb = nullptr;
     if (ok) {
         // The frame's alpha is whatever blending left behind; a screenshot is opaque.
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-        ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
-        if (rgb) SDL_FreeSurface(rgb);
+        rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
     }
-    if (!ok && error) *error = SDL_GetError();
+    if (!rgb && error) *error = SDL_GetError();
     if (s) SDL_FreeSurface(s);
+    return rgb;
+}
+
+bool SdlDevice::writePng(SDL_Surface* frame, const std::string& path, std::string* error) {
+    bool ok = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!ok && error) *error = SDL_GetError();
+    if (frame) SDL_FreeSurface(frame);
     return ok;
+}
+
+bool SdlDevice::saveScreenshot(const std::string& path, std::string* error) const {
+    SDL_Surface* frame = readFrame(error);
+    return frame && writePng(frame, path, error);
 }
 
 }  // namespace stove

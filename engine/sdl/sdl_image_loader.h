@@ -1,28 +1,70 @@
 // Pictures through SDL2_image. A picture's size in points comes from the asset manifest when it
 // lists the file (so the layout is the same as headless, whatever resolution the file was drawn
 // at), otherwise from the file's pixels.
+//
+// A picture listed in an atlas sidecar of the pack (services/atlas_frames.h) is drawn from its
+// atlas page: the first picture asked for of a page decodes and uploads the whole page, and
+// every frame of it keeps the page alive. A picture on no page, or whose page cannot be read,
+// comes from its own file.
 #pragma once
 
+#include <SDL.h>
+
+#include <future>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "backend/texture.h"
 
 namespace stove {
 
 class AssetManifest;
+class AtlasIndex;
 class SdlDevice;
+
+// Decodes picture files on worker threads, ahead of their upload: a host starts one on its first
+// screen's pages before it opens the window, and hands it to the image loader, which takes the
+// pictures from it when they are asked for.
+class SdlPictureDecoder {
+public:
+    // Starts decoding `files` (names relative to the asset root), one thread a file.
+    explicit SdlPictureDecoder(const std::vector<std::string>& files);
+    ~SdlPictureDecoder();
+    SdlPictureDecoder(const SdlPictureDecoder&) = delete;
+    SdlPictureDecoder& operator=(const SdlPictureDecoder&) = delete;
+
+    // The decoded picture of `file`, once it is done (the caller frees it); nullptr when it was
+    // not asked for, was taken already or cannot be read.
+    SDL_Surface* take(const std::string& file);
+
+private:
+    std::unordered_map<std::string, std::future<SDL_Surface*>> jobs_;
+};
 
 class SdlImageLoader : public ImageLoader {
 public:
-    // manifestDir may be empty: sizes then come from the files.
-    SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir);
+    // manifestDir may be empty: sizes then come from the files. The atlas sidecars are read from
+    // the asset root as it is now.
+    SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir,
+                   std::shared_ptr<SdlPictureDecoder> decoder = nullptr);
     ~SdlImageLoader() override;
     std::shared_ptr<Texture> load(const std::string& fileName) override;
 
+    const AtlasIndex& atlases() const { return *atlases_; }
+
 private:
+    // The picture of a file as a texture of its own (nullptr when missing or unreadable).
+    std::shared_ptr<Texture> loadFile(const std::string& fileName, bool quietIfMissing);
+    std::shared_ptr<Texture> page(size_t index);
+
     std::shared_ptr<SdlDevice> device_;
     std::unique_ptr<AssetManifest> manifest_;
+    std::unique_ptr<AtlasIndex> atlases_;
+    std::shared_ptr<SdlPictureDecoder> decoder_;
+    // Uploaded pages while any frame of theirs lives.
+    std::vector<std::weak_ptr<Texture>> pages_;
 };
 
 }  // namespace stove

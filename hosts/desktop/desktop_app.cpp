@@ -15,10 +15,10 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
+#include "frame_gate.h"
 #include "input_replay.h"
 #include "input_script.h"
 #include "quit_signal.h"
-#include "frame_gate.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "sdl/sdl_audio.h"
@@ -27,10 +27,12 @@
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
+#include "services/atlas_frames.h"
 #include "services/audio.h"
 #include "services/file_system.h"
 #include "services/font_cache.h"
 #include "services/key_value_store.h"
+#include "services/null_image_loader.h"
 #include "services/texture_cache.h"
 #include "simulated_ads.h"
 
@@ -61,6 +63,13 @@ bool displayAvailable() {
 DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     headless_ = options_.headless || (driver && std::string(driver) == "offscreen");
+    // A script or a recording needs the window's input, even headless.
+    windowless_ = options_.simulate && options_.screenshotPath.empty() &&
+                  options_.inputPath.empty() && options_.recordPath.empty();
+}
+
+std::string DesktopApp::manifestDir() const {
+    return fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
 }
 
 DesktopApp::~DesktopApp() {
@@ -93,6 +102,138 @@ bool DesktopApp::boot(std::string* error) {
             return false;
         }
     }
+    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
+    if (!windowless_) {
+        // The first screen's atlas pages decode on worker threads while the window opens.
+        stove::AtlasIndex atlases;
+        atlases.loadAssetRoot();
+        std::vector<std::string> pages;
+        for (const std::string& group :
+             game::firstScreenPictureGroups(options_.truck, options_.level)) {
+            std::vector<std::string> more = atlases.pagesOf(group);
+            pages.insert(pages.end(), more.begin(), more.end());
+        }
+        decoder_ = std::make_shared<stove::SdlPictureDecoder>(pages);
+    }
+    if (windowless_) {
+        bootWithoutWindow();
+    } else if (!bootWindow(error)) {
+        return false;
+    }
+
+    std::string store = storePath();
+    if (!makeParentDirs(store))
+        stove::log("desktop: cannot create the folder of %s", store.c_str());
+    if (!stove::store().open(store))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
+    // A seed is always chosen here, so a recording can name it.
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    stove::random().seed(seed_);
+    if (!options_.recordPath.empty()) {
+        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(), error);
+        if (!recorder_) return false;
+    }
+
+    // The simulated host.
+    SimulatedAds::Reports reports;
+    reports.bannerLoaded = [this] {
+        // The simulated banner loads again by itself on a replay: a note, not an event.
+        if (recorder_) recorder_->comment("at " + std::to_string(gameTime_) + " banner loaded");
+        Native::ScaleMyView(true);
+    };
+    reports.videoDone = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoDone);
+        Native::VideoDone();
+    };
+    reports.videoFailed = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoFail);
+        Native::VideoFail();
+    };
+    reports.covered = [this](bool covered) {
+        adCovers_ = covered;
+        if (input_) input_->setBlocked(covered);
+        updateBackground();
+    };
+    ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
+    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
+
+    if (device_) {
+        // The notices that stand in for message boxes, and the window's input.
+        overlay_ =
+            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
+        stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
+        input_ = std::make_unique<stove::SdlInput>(*device_);
+        input_->onQuit = [this] { quit_ = true; };
+        input_->onResize = [this](int w, int h) {
+            if (recorder_) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(device_->window(), &ww, &wh);
+                recorder_->resize(gameTime_, ww, wh);
+            }
+            refit(w, h);
+        };
+        input_->onBackground = [this] {
+            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
+            windowAway_ = true;
+            updateBackground();
+        };
+        input_->onForeground = [this] {
+            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
+            windowAway_ = false;
+            updateBackground();
+        };
+        if (recorder_) {
+            input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
+                recorder_->touch(gameTime_, id, phase, {px, py});
+            };
+            input_->onKey = [this](stove::KeyCode key) {
+                if (key == stove::KeyCode::Back)
+                    recorder_->event(gameTime_, InputEvent::Kind::Back);
+            };
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(device_->window(), &ww, &wh);
+            recorder_->resize(0.0, ww, wh);
+        }
+        if (!options_.inputPath.empty()) {
+            ScriptPlayer::Hooks hooks;
+            hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
+            hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
+            hooks.resize = [this](int w, int h) {
+                SDL_SetWindowSize(device_->window(), w, h);
+                // Fitted at once: the window's own size event may come frames later, or not at
+                // all.
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+                input_->handle(e);
+            };
+            hooks.quit = [this] { scriptQuit_ = true; };
+            script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
+                                                     std::move(hooks));
+        }
+    }
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (device_) device_->outputSize(w, h);
+    stove::director().setFrameSize(w, h);
+    // Straight into a level the title is never built.
+    const bool straightIn = options_.level > 0;
+    game::launch({.title = !straightIn});
+    booted_ = true;
+
+    // A bot-played run starts the level once more from its seed; the start here comes first all
+    // the same, as it always has, since what a seed replays depends on it.
+    if (straightIn) {
+        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
+            stove::log("desktop: no play area for truck %d in this build; showing the title",
+                       options_.truck);
+            game::showTitle();
+        }
+    }
+    return true;
+}
+
+bool DesktopApp::bootWindow(std::string* error) {
     if (headless_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -132,113 +273,23 @@ bool DesktopApp::boot(std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    // Engine services and backends.
-    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
-    std::string manifest = fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
     stove::director().setRenderer(std::make_unique<FrameGate>(
         std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
-    stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(device_, manifest));
+    stove::textureCache().setLoader(
+        std::make_unique<stove::SdlImageLoader>(device_, manifestDir(), decoder_));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
     stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
-
-    std::string store = storePath();
-    if (!makeParentDirs(store))
-        stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store))
-        stove::log("desktop: the store %s cannot be opened", store.c_str());
-    // A seed is always chosen here, so a recording can name it.
-    seed_ = options_.seed ? *options_.seed : std::random_device{}();
-    stove::random().seed(seed_);
-    if (!options_.recordPath.empty()) {
-        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(), error);
-        if (!recorder_) return false;
-    }
-
-    // The simulated host, and the notices that stand in for message boxes.
-    overlay_ = std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
-    SimulatedAds::Reports reports;
-    reports.bannerLoaded = [this] {
-        // The simulated banner loads again by itself on a replay: a note, not an event.
-        if (recorder_) recorder_->comment("at " + std::to_string(gameTime_) + " banner loaded");
-        Native::ScaleMyView(true);
-    };
-    reports.videoDone = [this] {
-        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoDone);
-        Native::VideoDone();
-    };
-    reports.videoFailed = [this] {
-        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoFail);
-        Native::VideoFail();
-    };
-    reports.covered = [this](bool covered) {
-        adCovers_ = covered;
-        if (input_) input_->setBlocked(covered);
-        updateBackground();
-    };
-    ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
-    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
-    stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
-
-    input_ = std::make_unique<stove::SdlInput>(*device_);
-    input_->onQuit = [this] { quit_ = true; };
-    input_->onResize = [this](int w, int h) {
-        if (recorder_) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(device_->window(), &ww, &wh);
-            recorder_->resize(gameTime_, ww, wh);
-        }
-        refit(w, h);
-    };
-    input_->onBackground = [this] {
-        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
-        windowAway_ = true;
-        updateBackground();
-    };
-    input_->onForeground = [this] {
-        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
-        windowAway_ = false;
-        updateBackground();
-    };
-    if (recorder_) {
-        input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
-            recorder_->touch(gameTime_, id, phase, {px, py});
-        };
-        input_->onKey = [this](stove::KeyCode key) {
-            if (key == stove::KeyCode::Back) recorder_->event(gameTime_, InputEvent::Kind::Back);
-        };
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(device_->window(), &ww, &wh);
-        recorder_->resize(0.0, ww, wh);
-    }
-    if (!options_.inputPath.empty()) {
-        ScriptPlayer::Hooks hooks;
-        hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
-        hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
-        hooks.resize = [this](int w, int h) {
-            SDL_SetWindowSize(device_->window(), w, h);
-            // Fitted at once: the window's own size event may come frames later, or not at all.
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-            input_->handle(e);
-        };
-        hooks.quit = [this] { scriptQuit_ = true; };
-        script_ =
-            std::make_unique<ScriptPlayer>(std::move(script.events), *device_, std::move(hooks));
-    }
-
-    int w = 0, h = 0;
-    device_->outputSize(w, h);
-    stove::director().setFrameSize(w, h);
-    game::launch();
-    booted_ = true;
-
-    if (options_.level > 0) {
-        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true}))
-            stove::log("desktop: no play area for truck %d in this build; staying on the title",
-                       options_.truck);
-    }
     return true;
+}
+
+void DesktopApp::bootWithoutWindow() {
+    // Nobody watches: no window, nothing drawn, no picture decoded (sizes come from the
+    // manifest), no sound played; the game ticks as it would on screen.
+    stove::director().setRenderer(nullptr);
+    stove::director().setDrawing(false);
+    stove::textureCache().setLoader(std::make_unique<stove::NullImageLoader>(manifestDir()));
+    stove::fontCache().setBackend(nullptr);
+    stove::audio().setBackend(nullptr);
 }
 
 bool DesktopApp::showingNotice() const {
@@ -283,6 +334,13 @@ std::vector<std::string> DesktopApp::recordingHeader() const {
 
 void DesktopApp::frame(float dt) {
     lastFrameStart_ = gameTime_;
+    if (!device_) {
+        ads_->update(dt);
+        stove::director().tick(dt);
+        gameTime_ += dt;
+        if (quitSignal() != 0) quit_ = true;
+        return;
+    }
     const bool shotDue = !options_.screenshotPath.empty() && !shotTaken_ &&
                          gameTime_ + dt + 1e-9 >= options_.screenshotAfter;
     // Headless, only the screenshot's frame is drawn (frame_gate.h).
@@ -300,10 +358,23 @@ void DesktopApp::frame(float dt) {
     device_->outputSize(w, h);
     if (drawing_) overlay_->draw(*ads_, w, h);
 
+    // The picture is read back before the frame is presented and written after it, so that
+    // writing it never holds the frame back.
+    SDL_Surface* shot = nullptr;
+    std::string why;
+    if (shotDue) shot = device_->readFrame(&why);
+    // A headless script run with no picture to take ends once the script is played.
+    if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
+        !options_.simulate)
+        quit_ = true;
+    if (scriptQuit_ || quitSignal() != 0) quit_ = true;
+    if (drawing_ && (!quit_ || shotDue)) {
+        SDL_RenderPresent(device_->renderer());
+        ++framesShown_;
+    }
     if (shotDue) {
         shotTaken_ = true;
-        std::string why;
-        if (device_->saveScreenshot(options_.screenshotPath, &why)) {
+        if (shot && stove::SdlDevice::writePng(shot, options_.screenshotPath, &why)) {
             std::printf("curbside: screenshot %s (%dx%d) after %.2f s\n",
                         options_.screenshotPath.c_str(), w, h, gameTime_);
         } else {
@@ -313,15 +384,6 @@ void DesktopApp::frame(float dt) {
         }
         quit_ = true;
     }
-    // A headless script run with no picture to take ends once the script is played.
-    if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
-        !options_.simulate)
-        quit_ = true;
-    if (scriptQuit_ || quitSignal() != 0) quit_ = true;
-    if (quit_) return;
-    if (!drawing_) return;
-    SDL_RenderPresent(device_->renderer());
-    ++framesShown_;
 }
 
 int DesktopApp::run() {
@@ -347,11 +409,11 @@ int DesktopApp::run() {
 }
 
 void DesktopApp::shutdown() {
-    if (!device_) return;
+    if (!device_ && !booted_) return;
     // What the player did is on disk before anything else is taken down, and the window goes
     // at once; the rest of the teardown is the process's own business.
     if (booted_) stove::store().flush();
-    if (device_->window()) SDL_HideWindow(device_->window());
+    if (device_ && device_->window()) SDL_HideWindow(device_->window());
     // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
     if (recorder_ && booted_ && !shotTaken_)
         recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
@@ -362,6 +424,7 @@ void DesktopApp::shutdown() {
     stove::director().reset();
     stove::audio().setBackend(nullptr);
     stove::textureCache().setLoader(nullptr);
+    decoder_.reset();
     stove::fontCache().setBackend(nullptr);
     stove::director().setRenderer(nullptr);
     game::installHost(nullptr);
@@ -370,6 +433,8 @@ void DesktopApp::shutdown() {
     overlay_.reset();
     input_.reset();
     ads_.reset();
+    booted_ = false;
+    if (!device_) return;
     device_.reset();
     TTF_Quit();
     IMG_Quit();

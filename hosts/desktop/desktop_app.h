@@ -23,6 +23,8 @@
 namespace stove {
 class SdlDevice;
 class SdlInput;
+class SdlPictureDecoder;
+class SdlPictureDecoder;
 }  // namespace stove
 
 namespace desktop {
@@ -48,6 +50,9 @@ public:
     int run();
     // One frame of `dt` seconds of game time.
     void frame(float dt);
+    // Takes the screenshot asked for (`screenshotPath`) on the next frame, whatever its time:
+    // for tools that decide the moment themselves.
+    void shootNextFrame() { options_.screenshotAfter = 0; }
 
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
@@ -80,9 +85,18 @@ private:
     void updateBackground();
     void shutdown();
     std::vector<std::string> recordingHeader() const;
+    // The window and its SDL backends.
+    bool bootWindow(std::string* error);
+    // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
+    void bootWithoutWindow();
+    std::string manifestDir() const;
 
     HostOptions options_;
     bool headless_ = false;
+    // No window at all (a bot-played run nobody sees).
+    bool windowless_ = false;
+    // The first screen's pictures, decoding while the window opens.
+    std::shared_ptr<stove::SdlPictureDecoder> decoder_;
     bool booted_ = false;
     bool quit_ = false;
     bool windowAway_ = false;

@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.storePath = argv[3];
     options.seed = 1;
+    // The picture is taken when the walk has reached its screen, not at a time.
+    options.screenshotPath = argv[2];
+    options.screenshotAfter = 1e9;
     auto app = std::make_unique<desktop::DesktopApp>(options);
     std::string error;
     if (!app->boot(&error)) {
@@ -174,11 +177,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "menu_shots: could not reach %s\n", name.c_str());
         return 1;
     }
-    // One more frame drawn, then read back before it is presented.
-    std::string why;
+    // One more frame, drawn and saved by the host as its screenshot.
+    app->shootNextFrame();
     app->frame(kStep);
-    if (!app->device().saveScreenshot(argv[2], &why)) {
-        std::fprintf(stderr, "menu_shots: cannot save %s: %s\n", argv[2], why.c_str());
+    if (!app->screenshotTaken() || app->exitCode() != 0) {
+        std::fprintf(stderr, "menu_shots: cannot save %s\n", argv[2]);
         return 1;
     }
     std::printf("menu_shots: %s\n", argv[2]);

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Renders the asset pack from the manifest: every picture as PNG at its manifest size, the
-particle plists, the sound effects as MP3 and the font.
+pictures of each screen packed into atlases (atlas.py), the particle plists, the sound effects as
+MP3 and the font.
 
     assetgen.py --manifest assets/manifest --out build/assets [--only NAME ...] [--sheet DIR]
 
@@ -58,21 +59,26 @@ def main():
     # Big pictures first so that the pool finishes evenly.
     jobs.sort(key=lambda j: -(j[0].width * j[0].height))
     failures = []
+    pages = 0
     with multiprocessing.Pool(args.j or os.cpu_count()) as pool:
         for name, err in pool.imap_unordered(render_entry, jobs):
             if err:
                 failures.append((name, err))
-    for name, err in failures:
-        print(f"assetgen: could not make {name}: {err}", file=sys.stderr)
-    if failures:
-        return 1
+        for name, err in failures:
+            print(f"assetgen: could not make {name}: {err}", file=sys.stderr)
+        if failures:
+            return 1
+        # The atlases need every picture; a partial run (--only) leaves them as they are.
+        if not args.only:
+            import atlas
+            pages = atlas.pack(all_entries, args.out, pool)
     if args.sheet:
         import sheet
         sheet.render(entries, args.out, args.sheet)
     if args.stamp:
         with open(args.stamp, "w") as fh:
             fh.write(f"{len(entries)} assets\n")
-    print(f"assetgen: {len(entries)} assets in {time.time() - t0:.1f} s -> {args.out}")
+    print(f"assetgen: {len(entries)} assets, {pages} atlas pages in {time.time() - t0:.1f} s -> {args.out}")
     return 0
 
 
