@@ -11,6 +11,7 @@
 #include "ad_overlay.h"
 #include "app/Game.h"
 #include "app/NativeBridge.h"
+#include "asset_location.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
@@ -32,13 +33,6 @@
 namespace desktop {
 
 namespace {
-
-// Where the asset pack and its manifest are: the build's copy unless the environment says
-// otherwise (an installed game).
-std::string fromEnv(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && v[0] ? v : fallback;
-}
 
 // Longest step a windowed frame may feed the game.
 constexpr float kMaxStep = 0.1f;
@@ -116,8 +110,9 @@ bool DesktopApp::boot(std::string* error) {
                headless_ ? ", headless" : "");
 
     // Engine services and backends.
-    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
-    std::string manifest = fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
+    AssetFolders assets = findAssetFolders(programFolder());
+    stove::setAssetRoot(assets.pack);
+    const std::string& manifest = assets.manifest;
     stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device_));
     stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(device_, manifest));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
