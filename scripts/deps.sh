@@ -10,6 +10,7 @@ PACKAGES=(
   libcairo2-dev python3 python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 libpangocairo-1.0-0
   fonts-noto-color-emoji fonts-comfortaa lame
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
+  openjdk-17-jdk-headless
 )
 
 missing=()
