@@ -5,6 +5,17 @@
 
 namespace stove {
 
+void SdlDevice::requestSurface(const SurfaceBits& b) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, b.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, b.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, b.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, b.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, b.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, b.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, b.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, b.samples);
+}
+
 std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why + ": " + SDL_GetError();
@@ -26,9 +37,11 @@ std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error)
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE;
     if (!o.software) {
         d->renderer_ = SDL_CreateRenderer(
-            d->window_, -1, rflags | SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            d->window_, -1,
+            rflags | SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
-    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+    if (!d->renderer_)
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) return fail("cannot create a renderer");
 
     SDL_RendererInfo info;

@@ -105,15 +105,9 @@ extern "C" int SDL_main(int, char**) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
 
-    game::SurfaceAttributes attrs = game::surfaceAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamples);
+    game::SurfaceAttributes a = game::surfaceAttributes();
+    stove::SdlDevice::requestSurface({a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
+                                      a.stencilBits, a.multisamples});
 
     stove::SdlDevice::Options dev;
     dev.title = "Curbside Kitchen";
