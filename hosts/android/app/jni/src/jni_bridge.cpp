@@ -1,6 +1,9 @@
 #include "jni_bridge.h"
 
 #include <jni.h>
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -269,6 +272,12 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     cache.vm = vm;
+#ifdef __ANDROID__
+    // Nothing reads a phone's stderr: the game's log goes to logcat, tag "stove".
+    stove::setLogSink([](const std::string& line) {
+        __android_log_print(ANDROID_LOG_DEBUG, "stove", "%s", line.c_str());
+    });
+#endif
     lookUpHost(env);
     registerNatives(env);
     return JNI_VERSION_1_6;

@@ -16,6 +16,7 @@ public final class DeviceServices {
     }
 
     // Vibrates for `milliseconds`; nothing for zero, a negative time or a device without a motor.
+    @SuppressWarnings("deprecation")
     public static void vibrate(int milliseconds) {
         Vibrator v = vibrator;
         if (v == null || milliseconds <= 0 || !v.hasVibrator()) return;
