@@ -11,6 +11,7 @@ PACKAGES=(
   python3-matplotlib
   fonts-noto-color-emoji fonts-comfortaa lame
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "ad_overlay.h"
 #include "app/Game.h"
 #include "app/NativeBridge.h"
+#include "asset_location.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
@@ -40,13 +41,6 @@ namespace desktop {
 
 namespace {
 
-// Where the asset pack and its manifest are: the build's copy unless the environment says
-// otherwise (an installed game).
-std::string fromEnv(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && v[0] ? v : fallback;
-}
-
 // Longest step a windowed frame may feed the game.
 constexpr float kMaxStep = 0.1f;
 
@@ -69,7 +63,7 @@ DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
 }
 
 std::string DesktopApp::manifestDir() const {
-    return fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
+    return manifestDir_;
 }
 
 DesktopApp::~DesktopApp() {
@@ -102,7 +96,10 @@ bool DesktopApp::boot(std::string* error) {
             return false;
         }
     }
-    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
+    // The pack beside an installed game, or this build's own (asset_location.h).
+    AssetFolders assets = findAssetFolders(programFolder());
+    stove::setAssetRoot(assets.pack);
+    manifestDir_ = assets.manifest;
     if (!windowless_) {
         // The first screen's atlas pages decode on worker threads while the window opens.
         stove::AtlasIndex atlases;
@@ -251,15 +248,9 @@ bool DesktopApp::bootWindow(std::string* error) {
     }
 
     // The game asks for 8-bit colour channels, a depth and a stencil buffer and no multisampling.
-    game::SurfaceAttributes attrs = game::surfaceAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamples);
+    game::SurfaceAttributes a = game::surfaceAttributes();
+    stove::SdlDevice::requestSurface({a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
+                                      a.stencilBits, a.multisamples});
 
     stove::SdlDevice::Options dev;
     dev.title = "Curbside Kitchen";

@@ -92,6 +92,7 @@ private:
     std::string manifestDir() const;
 
     HostOptions options_;
+    std::string manifestDir_;
     bool headless_ = false;
     // No window at all (a bot-played run nobody sees).
     bool windowless_ = false;
