@@ -188,11 +188,10 @@ void StartScreen::onPopupTap() {
     } else if (isTouched(freePlay_)) {
         onFreePlay();
     } else if (isTouched(upgrade_)) {
+        // The tap's feedback only, for now: the upgrade shelf is not in the game yet.
         HideHandIndication(this, kHandName);
         TapSound();
         TapEffect(upgrade_);
-        container_->runAction(
-            Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { OpenUpgrade(); })));
     } else if (isTouched(close_)) {
         closePopup(close_);
         return;
@@ -234,8 +233,6 @@ void StartScreen::onFreePlay() {
     if (!truckReady()) return;
     CommonClass::VideoAd(StoreKey::FreePlay);
 }
-
-void StartScreen::OpenUpgrade() {}
 
 void StartScreen::onSlot(int i) {
     TapSound();

@@ -88,12 +88,6 @@ UITopPanel::UITopPanel() {
     schedule([this](float) { refresh(); }, kRefreshInterval, "WalletRefresh");
 }
 
-UITopPanel* UITopPanel::of(Node* node) {
-    for (Node* n = node; n; n = n->getParent())
-        if (auto* bar = dynamic_cast<UITopPanel*>(n)) return bar;
-    return nullptr;
-}
-
 PopupLayer* UITopPanel::PopupOpen(int tag) {
     for (int t = MenuTag::Setting; t <= MenuTag::Reserved; ++t)
         while (getChildByTag(t)) removeChildByTag(t);

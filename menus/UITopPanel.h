@@ -25,8 +25,6 @@ public:
     // Opens the menu popup of `tag` (236 settings ... 242 level start) after removing any open
     // one; a tag without a popup only removes. Returns the new popup, or nullptr.
     PopupLayer* PopupOpen(int tag);
-    // The bar `node` lies in (itself or an ancestor); nullptr outside the truck selection.
-    static UITopPanel* of(stove::Node* node);
 
     // The panels in the order coins, diamonds, energy.
     stove::Sprite* getPanel(int i) const { return panels_[i]; }
