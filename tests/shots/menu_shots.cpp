@@ -3,8 +3,9 @@
 // event queue at the screen points of the buttons a player would press. One run makes one
 // picture:
 //
-//     menu_shots NAME OUT.png STORE.db
+//     menu_shots NAME OUT.png STORE.db [WxH]
 //
+// WxH is the window's size in pixels (1136x640, the design size, unless given).
 // NAME is one of: trucks, level_map (truck 1 with reach level 21), start_three_goals (the first
 // level of truck 1 with three goals), coin_shop, diamond_shop, energy_shop (two energy spent, so
 // the countdown runs), booster_shop, settings.
@@ -71,9 +72,12 @@ public:
         stove::Rect box = node->getBoundingBox();
         stove::Vec2 world = node->getParent()->convertToWorldSpace(
             {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-        // The window is the design size: window pixels are design points with y downwards.
-        int x = static_cast<int>(world.x + 0.5f);
-        int y = static_cast<int>(640.0f - world.y + 0.5f);
+        // Window pixels are logical points scaled to the window, with y downwards.
+        stove::Size frame = stove::director().getFrameSize();
+        stove::Size logical = stove::director().getWinSize();
+        float scale = frame.width / logical.width;
+        int x = static_cast<int>(world.x * scale + 0.5f);
+        int y = static_cast<int>(frame.height - world.y * scale + 0.5f);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -154,8 +158,8 @@ bool walk(const std::string& name, Player& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: menu_shots NAME OUT.png STORE.db\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: menu_shots NAME OUT.png STORE.db [WxH]\n");
         return 2;
     }
     std::string name = argv[1];
@@ -163,6 +167,11 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.storePath = argv[3];
     options.seed = 1;
+    if (argc == 5 &&
+        std::sscanf(argv[4], "%dx%d", &options.windowWidth, &options.windowHeight) != 2) {
+        std::fprintf(stderr, "menu_shots: the window size is WxH, as in 1386x640\n");
+        return 2;
+    }
     auto app = std::make_unique<desktop::DesktopApp>(options);
     std::string error;
     if (!app->boot(&error)) {
