@@ -8,7 +8,8 @@
 // WxH is the window's size in pixels (1136x640, the design size, unless given).
 // NAME is one of: trucks, level_map (truck 1 with reach level 21), start_three_goals (the first
 // level of truck 1 with three goals), coin_shop, diamond_shop, energy_shop (two energy spent, so
-// the countdown runs), booster_shop, settings.
+// the countdown runs), booster_shop, settings; and for a look: first_map (a fresh store's map),
+// energy_alert (Play with no energy).
 #include <SDL.h>
 
 #include <cstdio>
@@ -123,6 +124,20 @@ bool walk(const std::string& name, Player& p) {
     if (name == "level_map") {
         setReachLevel(1, 21);
         return toLevelMap(p);
+    }
+    if (name == "first_map") return toLevelMap(p);
+    if (name == "map_reach_6") {
+        setReachLevel(1, 6);
+        return toLevelMap(p);
+    }
+    if (name == "energy_alert") {
+        DECEnergy(getEnergy());
+        if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(1))) return false;
+        if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
+        p.wait(1.5);
+        if (!p.tap(find<StartScreen>()->getPlayButton())) return false;
+        p.wait(1.0);
+        return true;
     }
     if (name == "start_three_goals") {
         int level = firstThreeGoalLevel();
