@@ -98,10 +98,11 @@ private:
 // Title -> Play -> the truck selection, settled.
 bool toTrucks(Player& p) {
     if (!p.waitUntil([] { return find<MainScreen>() != nullptr; }, 2)) return false;
-    p.wait(3.0);
+    // Play takes taps while it is still sliding in.
+    p.wait(1.2);
     if (!p.tap(find<MainScreen>()->getPlayButton())) return false;
     if (!p.waitUntil([] { return find<TruckSelection>() != nullptr; }, 3)) return false;
-    p.wait(1.5);
+    p.wait(1.0);
     return true;
 }
 
@@ -145,7 +146,7 @@ bool walk(const std::string& name, Player& p) {
         setReachLevel(1, level);
         if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(level))) return false;
         if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
-        p.wait(2.0);
+        p.wait(1.5);
         return true;
     }
     const int panels[] = {0, 1, 2};
@@ -155,7 +156,7 @@ bool walk(const std::string& name, Player& p) {
         if (i == 2) DECEnergy(2);
         if (!toTrucks(p) || !p.tap(find<TruckSelection>()->getTopPanel()->getPanel(i)))
             return false;
-        p.wait(1.5);
+        p.wait(1.3);
         return true;
     }
     if (name == "booster_shop" || name == "settings") {
@@ -163,7 +164,7 @@ bool walk(const std::string& name, Player& p) {
         UITopPanel* bar = find<TruckSelection>()->getTopPanel();
         if (!p.tap(name == "settings" ? bar->getSettingsButton() : bar->getBoosterButton()))
             return false;
-        p.wait(1.5);
+        p.wait(1.3);
         return true;
     }
     std::fprintf(stderr, "menu_shots: no screen called %s\n", name.c_str());
