@@ -105,6 +105,12 @@ TEST_F(MenusTest, TopBarOpensOnePopupAtATime) {
         h.step();
     }
     EXPECT_EQ(h.find<PopupLayer>(), nullptr) << "a tag without a popup only removes";
+
+    // The plus sign, which stands out of its panel, opens the panel's shop too.
+    h.advance(1.0f);
+    h.tapNode(bar()->getPlus(kEnergy));
+    h.step();
+    EXPECT_NE(dynamic_cast<EnergyShop*>(bar()->getChildByTag(239)), nullptr);
 }
 
 TEST_F(MenusTest, PickingALevelReplacesTheMapByTheStartScreen) {
