@@ -58,10 +58,9 @@ private:
     void showFirstHint();
     void onPlay();
     void onFreePlay();
-    // The upgrade shelf opens from here once the game has it; until then the button only
-    // answers the tap.
-    void OpenUpgrade();
     void onSlot(int i);
+    // The upgrade shelf of the running truck, over this popup.
+    void OpenUpgrade();
     // False (and the player told so) when the running truck has no kitchen yet.
     bool truckReady();
 

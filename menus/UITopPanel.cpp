@@ -69,8 +69,8 @@ UITopPanel::UITopPanel() {
     for (size_t i = 0; i < panels_.size(); ++i) {
         Sprite* panel = menuPicture(walletRow_, "UITP_Popup.png", kPanels[i].at);
         Size ps = panel->getContentSize();
-        menuPicture(panel, kPanels[i].icon, {7, ps.height / 2});
-        menuPicture(panel, "UITP_Plus.png", {-10, 8});
+        icons_[i] = menuPicture(panel, kPanels[i].icon, {7, ps.height / 2});
+        pluses_[i] = menuPicture(panel, "UITP_Plus.png", {-10, 8});
         Vec2 mid = middleOf(panel);
         numbers_[i] =
             menuText(panel, "0", {mid.x, mid.y + 2},
@@ -86,12 +86,6 @@ UITopPanel::UITopPanel() {
     booster_ =
         menuPicture(buttons_, "UITP_BoosterBTN.png", {WidthAdjust + 1084, HeightAdjust + 489});
     schedule([this](float) { refresh(); }, kRefreshInterval, "WalletRefresh");
-}
-
-UITopPanel* UITopPanel::of(Node* node) {
-    for (Node* n = node; n; n = n->getParent())
-        if (auto* bar = dynamic_cast<UITopPanel*>(n)) return bar;
-    return nullptr;
 }
 
 PopupLayer* UITopPanel::PopupOpen(int tag) {
@@ -125,13 +119,18 @@ void UITopPanel::onTouchEnded(const Touch& touch) {
         PopupOpen(MenuTag::Booster);
     }
     for (size_t i = 0; i < panels_.size(); ++i) {
-        if (isBusy() || !isTouched(panels_[i])) continue;
+        if (isBusy() || !isPanelTouched(i)) continue;
         lockButtons();
         TapEffect(panels_[i]);
         PopupOpen(kPanels[i].opens);
         break;
     }
     logTouchPoint();
+}
+
+bool UITopPanel::isPanelTouched(size_t i) const {
+    // The icon and the plus sign stand out over the panel's left end; a tap on them counts.
+    return isTouched(panels_[i]) || isTouched(icons_[i]) || isTouched(pluses_[i]);
 }
 
 void UITopPanel::refresh() {

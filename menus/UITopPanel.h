@@ -25,12 +25,11 @@ public:
     // Opens the menu popup of `tag` (236 settings ... 242 level start) after removing any open
     // one; a tag without a popup only removes. Returns the new popup, or nullptr.
     PopupLayer* PopupOpen(int tag);
-    // The bar `node` lies in (itself or an ancestor); nullptr outside the truck selection.
-    static UITopPanel* of(stove::Node* node);
 
     // The panels in the order coins, diamonds, energy.
     stove::Sprite* getPanel(int i) const { return panels_[i]; }
     stove::Label* getNumber(int i) const { return numbers_[i]; }
+    stove::Sprite* getPlus(int i) const { return pluses_[i]; }
     stove::Sprite* getSettingsButton() const { return settings_; }
     stove::Sprite* getBoosterButton() const { return booster_; }
     bool isBusy() const;
@@ -40,12 +39,15 @@ protected:
 
 private:
     void refresh();
+    bool isPanelTouched(size_t i) const;
     void lockButtons();
 
     stove::Node* walletRow_ = nullptr;
     stove::Node* buttons_ = nullptr;
     std::array<stove::Sprite*, 3> panels_{};
     std::array<stove::Label*, 3> numbers_{};
+    std::array<stove::Sprite*, 3> icons_{};
+    std::array<stove::Sprite*, 3> pluses_{};
     stove::Sprite* settings_ = nullptr;
     stove::Sprite* booster_ = nullptr;
 };

@@ -25,7 +25,7 @@ AlertMessage* AlertMessage::show(Node* host, const std::string& text, bool coinS
     if (!alert) return nullptr;
     host->addChild(alert, kPopupZOrder);
     alert->setAlertMsg(text, coinShop, diamondShop, energyShop, boosterShop);
-    alert->whenDone_ = std::move(whenDone);
+    alert->setWhenDone(std::move(whenDone));
     return alert;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "screenkit/PopupLayer.h"
 
@@ -27,9 +28,10 @@ public:
     // energy, booster; none set closes the alert only.
     void setAlertMsg(const std::string& text, bool coinShop, bool diamondShop, bool energyShop,
                      bool boosterShop);
-    // Creates an alert on `host` at z-order 1000 with the message and follow-up. `whenDone`, if
-    // given, runs once when the player is back on `host`: as the alert goes when it opens no
-    // shop, or as the shop it opened leaves (closed, or torn down with the scene).
+    // `whenDone` runs once when the player is back on the alert's host: as the alert goes when it
+    // opens no shop, or as the shop it opened leaves (closed, or torn down with the scene).
+    void setWhenDone(std::function<void()> whenDone) { whenDone_ = std::move(whenDone); }
+    // Creates an alert on `host` at z-order 1000 with the message, follow-up and `whenDone`.
     static AlertMessage* show(stove::Node* host, const std::string& text, bool coinShop,
                               bool diamondShop, bool energyShop, bool boosterShop,
                               std::function<void()> whenDone = {});

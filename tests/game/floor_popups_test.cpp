@@ -103,3 +103,16 @@ TEST_F(FloorTest, PauseFreezesTheLevelUntilContinue) {
     EXPECT_LT(b->getProgressPercentage(), patience);
     EXPECT_EQ(h.find<BoosterTopPanel>()->getBoosterLabel(BoosterId::Candy)->getString(), "3");
 }
+
+TEST_F(FloorTest, LeavingThroughThePauseScreenReopensTheTrucksLevelMap) {
+    startLevel({.orders = {{702}}});
+    ASSERT_TRUE(waitForCustomers(1));
+    h.tap(kPause);
+    h.advance(1.5f);
+    ASSERT_NE(h.find<PauseScreen>(), nullptr);
+    h.tapNode(h.find<PauseScreen>()->getExitButton());
+    EXPECT_TRUE(readBool("isLevelScreenOpen"));
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<TruckSelection>() != nullptr; }, 1));
+    EXPECT_NE(h.find<LevelScreen>(), nullptr) << "the map of the truck just left";
+    EXPECT_FALSE(readBool("isLevelScreenOpen"));
+}

@@ -6,6 +6,8 @@
 #include "app/NativeBridge.h"
 #include "content/ItemLevels.h"
 #include "kitchen/Truck_1.h"
+#include "level/PlayareaEntry.h"
+#include "menus/MainScreen.h"
 #include "menus/SettingPopup.h"
 #include "menus_fixture.h"
 #include "shops/BoosterPurchase.h"
@@ -103,6 +105,12 @@ TEST_F(MenusTest, TopBarOpensOnePopupAtATime) {
         h.step();
     }
     EXPECT_EQ(h.find<PopupLayer>(), nullptr) << "a tag without a popup only removes";
+
+    // The plus sign, which stands out of its panel, opens the panel's shop too.
+    h.advance(1.0f);
+    h.tapNode(bar()->getPlus(kEnergy));
+    h.step();
+    EXPECT_NE(dynamic_cast<EnergyShop*>(bar()->getChildByTag(239)), nullptr);
 }
 
 TEST_F(MenusTest, PickingALevelReplacesTheMapByTheStartScreen) {
@@ -379,4 +387,32 @@ TEST_F(MenusTest, TheUpgradeButtonAnswersTheTapAndLeavesTheStartScreenAsItIs) {
     h.advance(1.0f);
     EXPECT_EQ(h.find<StartScreen>(), start);
     EXPECT_EQ(getEnergy(), 10);
+}
+
+TEST_F(MenusTest, TheBannerShowsOnTheTruckSelectionAndNotOnTheTitle) {
+    TruckSelection* trucks = openTrucks();
+    EXPECT_TRUE(h.host().bannerShown());
+    h.tapNode(trucks->getHomeButton());
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<MainScreen>() != nullptr; }, 1.5f));
+    EXPECT_FALSE(h.host().bannerShown()) << "the title shows no advertisement";
+    EXPECT_EQ(h.find<TruckSelection>(), nullptr);
+}
+
+TEST_F(MenusTest, ATruckWithoutAKitchenSaysSoAndSpendsNothing) {
+    int truck = 0;
+    for (int t = 3; t >= 2; --t)
+        if (!hasPlayarea(t)) truck = t;
+    if (truck == 0) GTEST_SKIP() << "every truck has its kitchen";
+    StartScreen* start = openStart(1, truck);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(RunningTruck, truck);
+    h.tapNode(start->getFreePlayButton());
+    ASSERT_TRUE(confirmAlert(kComingSoonMessage));
+    EXPECT_EQ(videos(), 0) << "no video is asked for a level that cannot open";
+    h.advance(0.5f);
+    h.tapNode(start->getPlayButton());
+    ASSERT_TRUE(confirmAlert(kComingSoonMessage));
+    h.advance(1.0f);
+    EXPECT_EQ(getEnergy(), 10);
+    EXPECT_EQ(h.find<StartScreen>(), start);
 }

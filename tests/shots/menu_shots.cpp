@@ -3,11 +3,13 @@
 // event queue at the screen points of the buttons a player would press. One run makes one
 // picture:
 //
-//     menu_shots NAME OUT.png STORE.db
+//     menu_shots NAME OUT.png STORE.db [WxH]
 //
+// WxH is the window's size in pixels (1136x640, the design size, unless given).
 // NAME is one of: trucks, level_map (truck 1 with reach level 21), start_three_goals (the first
 // level of truck 1 with three goals), coin_shop, diamond_shop, energy_shop (two energy spent, so
-// the countdown runs), booster_shop, settings.
+// the countdown runs), booster_shop, settings; and for a look: first_map (a fresh store's map),
+// energy_alert (Play with no energy).
 #include <SDL.h>
 
 #include <cstdio>
@@ -71,9 +73,12 @@ public:
         stove::Rect box = node->getBoundingBox();
         stove::Vec2 world = node->getParent()->convertToWorldSpace(
             {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-        // The window is the design size: window pixels are design points with y downwards.
-        int x = static_cast<int>(world.x + 0.5f);
-        int y = static_cast<int>(640.0f - world.y + 0.5f);
+        // Window pixels are logical points scaled to the window, with y downwards.
+        stove::Size frame = stove::director().getFrameSize();
+        stove::Size logical = stove::director().getWinSize();
+        float scale = frame.width / logical.width;
+        int x = static_cast<int>(world.x * scale + 0.5f);
+        int y = static_cast<int>(frame.height - world.y * scale + 0.5f);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
@@ -93,10 +98,11 @@ private:
 // Title -> Play -> the truck selection, settled.
 bool toTrucks(Player& p) {
     if (!p.waitUntil([] { return find<MainScreen>() != nullptr; }, 2)) return false;
-    p.wait(3.0);
+    // Play takes taps while it is still sliding in.
+    p.wait(1.2);
     if (!p.tap(find<MainScreen>()->getPlayButton())) return false;
     if (!p.waitUntil([] { return find<TruckSelection>() != nullptr; }, 3)) return false;
-    p.wait(1.5);
+    p.wait(1.0);
     return true;
 }
 
@@ -120,13 +126,27 @@ bool walk(const std::string& name, Player& p) {
         setReachLevel(1, 21);
         return toLevelMap(p);
     }
+    if (name == "first_map") return toLevelMap(p);
+    if (name == "map_reach_6") {
+        setReachLevel(1, 6);
+        return toLevelMap(p);
+    }
+    if (name == "energy_alert") {
+        DECEnergy(getEnergy());
+        if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(1))) return false;
+        if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
+        p.wait(1.5);
+        if (!p.tap(find<StartScreen>()->getPlayButton())) return false;
+        p.wait(1.0);
+        return true;
+    }
     if (name == "start_three_goals") {
         int level = firstThreeGoalLevel();
         if (level == 0) return false;
         setReachLevel(1, level);
         if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(level))) return false;
         if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
-        p.wait(2.0);
+        p.wait(1.5);
         return true;
     }
     const int panels[] = {0, 1, 2};
@@ -136,7 +156,7 @@ bool walk(const std::string& name, Player& p) {
         if (i == 2) DECEnergy(2);
         if (!toTrucks(p) || !p.tap(find<TruckSelection>()->getTopPanel()->getPanel(i)))
             return false;
-        p.wait(1.5);
+        p.wait(1.3);
         return true;
     }
     if (name == "booster_shop" || name == "settings") {
@@ -144,7 +164,7 @@ bool walk(const std::string& name, Player& p) {
         UITopPanel* bar = find<TruckSelection>()->getTopPanel();
         if (!p.tap(name == "settings" ? bar->getSettingsButton() : bar->getBoosterButton()))
             return false;
-        p.wait(1.5);
+        p.wait(1.3);
         return true;
     }
     std::fprintf(stderr, "menu_shots: no screen called %s\n", name.c_str());
@@ -154,8 +174,8 @@ bool walk(const std::string& name, Player& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: menu_shots NAME OUT.png STORE.db\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: menu_shots NAME OUT.png STORE.db [WxH]\n");
         return 2;
     }
     std::string name = argv[1];
@@ -166,6 +186,11 @@ int main(int argc, char** argv) {
     // The picture is taken when the walk has reached its screen, not at a time.
     options.screenshotPath = argv[2];
     options.screenshotAfter = 1e9;
+    if (argc == 5 &&
+        std::sscanf(argv[4], "%dx%d", &options.windowWidth, &options.windowHeight) != 2) {
+        std::fprintf(stderr, "menu_shots: the window size is WxH, as in 1386x640\n");
+        return 2;
+    }
     auto app = std::make_unique<desktop::DesktopApp>(options);
     std::string error;
     if (!app->boot(&error)) {
