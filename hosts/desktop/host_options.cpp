@@ -43,6 +43,7 @@ std::string hostUsage() {
            "  --simulate            let the bot play the level at full speed, headless\n"
            "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
            "                        person's reaction delay and taps per second\n"
+           "  --hints               in --simulate, the level's first-time kitchen hints too\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -74,6 +75,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.videosFail = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--hints") {
+            o.hints = true;
         } else if (a == "--pace") {
             if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
                 return fail("--pace needs full or human");

@@ -32,6 +32,9 @@ struct HostOptions {
     bool simulate = false;
     // The bot's pace in --simulate: "full" (acts at once) or "human" (see tools/bot/bot.h).
     std::string pace = "full";
+    // --simulate plays the level's first-time kitchen hints as a new player sees them (they
+    // count as shown otherwise).
+    bool hints = false;
     bool help = false;
 };
 

@@ -18,7 +18,7 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     int truck = options.truck > 0 ? options.truck : 1;
     unsigned seed = options.seed.value_or(1);
     // The level again from the seed, with the truck opened as far as a player who reached it.
-    if (truck != 1 || !bot::startBotLevel(truck, options.level, seed, true)) {
+    if (truck != 1 || !bot::startBotLevel(truck, options.level, seed, true, options.hints)) {
         std::fprintf(stderr, "curbside: the bot plays truck 1 only\n");
         return 2;
     }
