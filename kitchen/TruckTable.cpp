@@ -121,7 +121,7 @@ stove::Vec2 progressPlace(const TruckTable& table, int identity) {
 }
 
 // A hint points only at stations of its own dish: a tap step at one that takes taps, a watch step
-// at a utensil whose food cooks.
+// at one where food cooks (no source, no plate).
 static std::string checkHints(const TruckTable& table) {
     if (table.hints == nullptr) return {};
     char line[128];
@@ -147,7 +147,8 @@ static std::string checkHints(const TruckTable& table) {
             const bool fits =
                 station != nullptr && family == dish &&
                 (step.kind == HintStepKind::Tap ? station->touch > 0
-                                                : station->kind == StationKind::FryingUtensil);
+                                                : station->kind != StationKind::Source &&
+                                                      station->kind != StationKind::Holder);
             if (!fits) {
                 std::snprintf(line, sizeof line,
                               "hint for dish %d points at station %d, which cannot take that step",

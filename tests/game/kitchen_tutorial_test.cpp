@@ -285,6 +285,7 @@ TEST(TutorialTable, ATruckWithoutHintsTellsTheLevelAtOnceAndBadHintsAreRefused) 
         {"no steps", {.recipe = 702}},
         {"another dish's station", {.recipe = 702, .steps = {{HintStepKind::Tap, 10}}}},
         {"watching a source", {.recipe = 702, .steps = {{HintStepKind::Watch, 1}}}},
+        {"watching a plate", {.recipe = 702, .steps = {{HintStepKind::Watch, 2}}}},
         {"tapping the machine", {.recipe = 701, .steps = {{HintStepKind::Tap, 25}}}},
         {"a station nobody has", {.recipe = 702, .steps = {{HintStepKind::Tap, 40}}}},
     };
