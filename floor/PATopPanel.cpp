@@ -14,7 +14,7 @@
 #include "floor/CustOrderPopup.h"
 #include "floor/CustomerLayer.h"
 #include "floor/FloorTags.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
 #include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"

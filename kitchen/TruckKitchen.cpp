@@ -17,6 +17,7 @@
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "screenkit/CommonEffects.h"
+#include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
@@ -133,6 +134,13 @@ void TruckKitchen::update(float) {
 
 void TruckKitchen::onExit() {
     for (int identity = 0; identity < kMaxSlots; ++identity) stopStationSound(identity);
+    // Left in the middle of a hint (its done flag is already stored): what the hint held back,
+    // taps on other stations, burning and the customers' patience, must not stay held back.
+    if (hintPopup_ != nullptr) {
+        isHintAvailble = false;
+        HintIdentity = -1;
+        SelectedHint = -1;
+    }
     ScreenLayer::onExit();
 }
 
@@ -1008,11 +1016,68 @@ void TruckKitchen::NewItemUnlockEffect() {
 
 // ---- Tutorial ----------------------------------------------------------------------------------
 
+const HintDesc* TruckKitchen::dueHint() const {
+    if (table_.hints == nullptr) return nullptr;
+    for (const HintDesc* hint = table_.hints; hint->recipe != 0; ++hint) {
+        if (getItemLevel(RunningTruck, hint->recipe) <= 0) continue;
+        if (getItemUnlockLevel(RunningTruck, hint->recipe) != RunningLevel) continue;
+        if (!readBool(StoreKey::IsHintDone(RunningTruck, hint->recipe))) return hint;
+    }
+    return nullptr;
+}
+
+const HintStepDesc* TruckKitchen::hintStepAt(int recipe, int step) const {
+    if (table_.hints == nullptr || step < 1) return nullptr;
+    for (const HintDesc* hint = table_.hints; hint->recipe != 0; ++hint) {
+        if (hint->recipe != recipe) continue;
+        for (int i = 0; i < static_cast<int>(std::size(hint->steps)); ++i) {
+            if (hint->steps[i].kind == HintStepKind::None) return nullptr;
+            if (i == step - 1) return &hint->steps[i];
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TruckKitchen::emptyDishStations(int recipe) {
+    for (const auto& group : groups_) {
+        const FamilyDesc* family = nullptr;
+        findStation(table_, group->desc->identity, &family);
+        if (family == nullptr || family->recipe != recipe) continue;
+        if (group->desc->kind != StationKind::FryingUtensil &&
+            group->desc->kind != StationKind::Holder)
+            continue;
+        for (ZimoSprite* slot : group->slots) {
+            // A locked slot stays as it is: hidden, and out of the taps.
+            if (!isOpen(slot)) continue;
+            StopProgress(slot);
+            ResetItem(slot, -1);
+        }
+    }
+}
+
 void TruckKitchen::CheckHint() {
     isHintAvailble = false;
     SelectedHint = -1;
     hintStep_ = 0;
     HintIdentity = -1;
+    if (const HintDesc* hint = dueHint()) {
+        // Marked done as it starts: a hint left half-way is not shown again.
+        saveBool(StoreKey::IsHintDone(RunningTruck, hint->recipe), true);
+        isHintAvailble = true;
+        SelectedHint = hint->recipe;
+        emptyDishStations(hint->recipe);
+        if (hintPopup_ == nullptr) {
+            hintPopup_ = dynamic_cast<HintPopup*>(getChildByTag(KitchenTag::Hint));
+            if (hintPopup_ == nullptr) {
+                hintPopup_ = HintPopup::create();
+                addChild(hintPopup_, 10000, KitchenTag::Hint);
+            }
+            hintPopup_->setPosition(9999.0f, 9999.0f);
+        }
+        NextHintCall(0, nullptr);
+        return;
+    }
     if (Node* overlay = getChildByTag(KitchenTag::Hint)) overlay->removeFromParent();
     hintPopup_ = nullptr;
     if (controller_ != nullptr) controller_->PlayareaHintOverCallBack();
@@ -1023,6 +1088,25 @@ void TruckKitchen::NextHintCall(int identity, ZimoSprite* station) {
     if (identity != 0 && (station == nullptr || station->getIdentity() != identity)) return;
     HintIdentity = -1;
     ++hintStep_;
+    hintPopup_->setPosition(0.0f, 0.0f);
+    const HintStepDesc* step = hintStepAt(SelectedHint, hintStep_);
+    ZimoSprite* target = step != nullptr ? getStation(step->station) : nullptr;
+    if (target != nullptr && target->getParent() != nullptr) {
+        // A tap step: ring, hand, and only this station takes taps. A watch step: the hole
+        // alone, and no station takes a tap.
+        const bool tap = step->kind == HintStepKind::Tap;
+        HintIdentity = tap ? step->station : -1;
+        const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+        hintPopup_->ShowHint(0.8f, 0.8f, hintPopup_->convertToNodeSpace(world), true, tap, tap,
+                             false);
+        return;
+    }
+    // Past the last step (or at a station this kitchen did not build): the hint is over, and the
+    // next one due, if any, starts.
+    HintIdentity = -1;
+    SelectedHint = -1;
+    hintPopup_->HideHint();
+    CheckHint();
 }
 
 // ---- Free functions ----------------------------------------------------------------------------

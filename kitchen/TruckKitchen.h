@@ -29,6 +29,8 @@ class ProgressTimer;
 class ParticleSystem;
 }  // namespace stove
 
+class HintPopup;
+
 // Node tags the kitchens use to find children.
 namespace KitchenTag {
 inline constexpr int AlwaysShown = 101;  // overlay that is part of the station's picture
@@ -77,10 +79,14 @@ public:
     void ReceipeUpdate(ZimoSprite* holder, int family);
     // The one-time unlock effect on the truck's newly opened stations.
     void NewItemUnlockEffect();
-    // First-time hints: whether one is due. No truck runs hints yet, so the level is told at once
-    // that there are none.
+    // First-time hints (the truck table's hints): starts the first one due at this level, whose
+    // dish opens here and whose stored "IsHintDone" flag is still false, marking it done at once;
+    // with none due it removes the spotlight and tells the level controller that the hints are
+    // over. A truck without hints tells it at once.
     void CheckHint() override;
-    // Advances the running hint by one step (nothing while no hint overlay is shown).
+    // Advances the running hint by one step: with identity 0 always, otherwise only when `station`
+    // has that identity. Past the hint's last step it looks for the next one (CheckHint). Nothing
+    // while no hint overlay is shown.
     virtual void NextHintCall(int identity, ZimoSprite* station);
     void ResetDoubleTap();
 
@@ -88,6 +94,10 @@ public:
     // The station with this identity; nullptr for one the truck did not build.
     ZimoSprite* getStation(int identity) const;
     stove::Node* getPlayLayer() const { return playLayer_; }
+    // The spotlight of the running hint; nullptr when none runs.
+    HintPopup* getHintPopup() const { return hintPopup_; }
+    // The step of the running hint, 1 for its first; 0 before it.
+    int getHintStep() const { return hintStep_; }
     PlayareaController* getController() const { return controller_; }
     // The progress indicator slot of an identity (back sprite, and the radial fill inside it).
     ZimoSprite* getProgressBack(int identity) const;
@@ -98,7 +108,8 @@ public:
     stove::Node* getKitchenLayer() override { return this; }
 
     void update(float dt) override;
-    // Leaving the play area silences the stations' loops (frying, pouring, boiling).
+    // Leaving the play area silences the stations' loops (frying, pouring, boiling) and ends a
+    // hint that was running, so the next level does not start with its taps held back.
     void onExit() override;
 
 private:
@@ -175,6 +186,15 @@ private:
     // Fills every open holder of the group with the dish overlay (a pot's boil).
     void fillEveryOpenHolder(StationGroup& group, int tag, int family);
 
+    // The first hint of the table that this level is due to show, nullptr for none.
+    const HintDesc* dueHint() const;
+    // Empties the pans and plates of a dish as its hint starts: whatever was started on them
+    // before (a tap in the moment before the level's target screen) would leave the hint's first
+    // station nothing to do, and the hint could never go on.
+    void emptyDishStations(int recipe);
+    // Step `step` (1 for the first) of the hint for `recipe`; nullptr past its last.
+    const HintStepDesc* hintStepAt(int recipe, int step) const;
+
     void fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookTimes times);
     void fryingBurnt(ZimoSprite* utensil);
     void closeProgress(ProgressSlot& slot);
@@ -215,7 +235,7 @@ private:
     stove::Vec2 secondTouch_;
 
     // Tutorial state: the hint overlay (null when none) and the step counter.
-    stove::Node* hintPopup_ = nullptr;
+    HintPopup* hintPopup_ = nullptr;
     int hintStep_ = 0;
 
     PlayareaController* controller_ = nullptr;

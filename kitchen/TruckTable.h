@@ -281,6 +281,32 @@ struct UnlockDesc {
     int item = 0;
 };
 
+// What the player does in one step of a first-time hint.
+enum class HintStepKind {
+    // Ends the hint's list of steps.
+    None,
+    // The spotlight and the tapping hand point at the station, and only it takes a tap; the step
+    // ends with what that tap does (the component placed, the food moved, the pan started).
+    Tap,
+    // The spotlight rests on the station and nothing takes a tap; the step ends when the food in
+    // it is cooked.
+    Watch,
+};
+
+struct HintStepDesc {
+    HintStepKind kind = HintStepKind::None;
+    // The station pointed at (a group's slot 0 is its first identity).
+    int station = 0;
+};
+
+// The first-time hint of one dish family: shown once per truck and dish, at the level that opens
+// the dish, while the hint's steps walk the player through cooking it once.
+struct HintDesc {
+    // The dish whose opening level shows the hint; 0 ends the list.
+    int recipe = 0;
+    HintStepDesc steps[8] = {};
+};
+
 struct TruckTable {
     int truck = 0;
     const char* background = nullptr;
@@ -294,6 +320,9 @@ struct TruckTable {
     FamilyDesc families[4] = {};
     // In the order the effect is played.
     UnlockDesc unlocks[8] = {};
+    // The first-time hints, in the order they are offered, ended by an entry with recipe 0;
+    // nullptr for a truck that has none.
+    const HintDesc* hints = nullptr;
 };
 
 // The description of truck `truck`; nullptr for a truck that has none yet.

@@ -5,7 +5,7 @@
 #include "content/TruckCatalogue.h"
 #include "floor/CustOrderPopup.h"
 #include "floor/FloorTags.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelResultPopup.h"
 #include "floor/LevelSuccess.h"
 #include "floor/PATopPanel.h"

@@ -22,3 +22,6 @@ stove::Scene* CreatePlayarea(int truck);
 bool hasPlayarea(int truck);
 // SetupLevel, then CreatePlayarea.
 stove::Scene* EnterLevel(int truck, int level);
+// Marks every first-time kitchen hint of truck `truck` as shown (the stored "IsHintDone" flags),
+// as for a player who has been through them: the levels that open a dish then start at once.
+void MarkHintsDone(int truck);

@@ -48,6 +48,7 @@ std::string hostUsage() {
            "                        --input FILE and the same --seed\n"
            "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
            "                        person's reaction delay and taps per second\n"
+           "  --hints               in --simulate, the level's first-time kitchen hints too\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -81,6 +82,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.simulate = true;
         } else if (a == "--second-chance") {
             o.secondChance = true;
+        } else if (a == "--hints") {
+            o.hints = true;
         } else if (a == "--pace") {
             if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
                 return fail("--pace needs full or human");

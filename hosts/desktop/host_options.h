@@ -38,6 +38,9 @@ struct HostOptions {
     std::string recordPath;
     // The bot's pace in --simulate: "full" (acts at once) or "human" (see tools/bot/bot.h).
     std::string pace = "full";
+    // --simulate plays the level's first-time kitchen hints as a new player sees them (they
+    // count as shown otherwise).
+    bool hints = false;
     bool help = false;
 };
 

@@ -19,7 +19,8 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     int truck = options.truck > 0 ? options.truck : 1;
     unsigned seed = options.seed.value_or(1);
     // The level again from the seed, with the truck opened as far as a player who reached it.
-    if (truckTable(truck) == nullptr || !bot::startBotLevel(truck, options.level, seed, true)) {
+    if (truckTable(truck) == nullptr ||
+        !bot::startBotLevel(truck, options.level, seed, true, options.hints)) {
         std::fprintf(stderr, "curbside: the bot cannot play level %d of truck %d\n", options.level,
                      truck);
         return 2;

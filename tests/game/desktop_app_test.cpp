@@ -14,7 +14,7 @@
 #include "bridge/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"

@@ -69,6 +69,8 @@ TEST(DesktopOptions, GoodCommandLines) {
     EXPECT_EQ(parseHostOptions({}).options.pace, "full");
     EXPECT_EQ(parseHostOptions(split("--simulate --level 1:2 --pace human")).options.pace,
               "human");
+    EXPECT_FALSE(parseHostOptions({}).options.hints);
+    EXPECT_TRUE(parseHostOptions(split("--simulate --level 1:1 --hints")).options.hints);
 }
 
 TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {

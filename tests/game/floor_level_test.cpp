@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "floor/BoosterTopPanel.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
 #include "floor/LevelSuccess.h"
 #include "floor_fixture.h"

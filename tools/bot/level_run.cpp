@@ -32,9 +32,11 @@ void setupHeadlessEngine(const std::string& manifestDir, const std::string& stor
     store().open(storePath);
 }
 
-bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning) {
+bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning, bool withHints) {
     stove::random().seed(seed);
-    return game::startLevel(truck, level, {.openLevel = true, .replaceRunning = replaceRunning});
+    return game::startLevel(
+        truck, level,
+        {.openLevel = true, .replaceRunning = replaceRunning, .hintsDone = !withHints});
 }
 
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,

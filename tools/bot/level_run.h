@@ -40,8 +40,11 @@ void setupHeadlessEngine(const std::string& manifestDir, const std::string& stor
 // replays the same level: its play area replaces the running scene (`replaceRunning`) or starts
 // the director. Item levels are whatever the store holds (their first levels in a fresh store);
 // the truck's reach level is raised to `level` when below it, as a player who reached the level
-// would have it. False when the level cannot be played.
-bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning);
+// would have it. The truck's first-time kitchen hints count as shown, so the figures are those of
+// the level proper, unless `withHints`, when the level starts with the hints a new player sees
+// (the bot follows the spotlight through them). False when the level cannot be played.
+bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning,
+                   bool withHints = false);
 
 // Lets the bot play the running play area at `pace`, calling `frame(dt)` once per 1/60 s step
 // after the bot has queued its taps, until the level's result popup is up or `maxSimSeconds` pass.
