@@ -59,7 +59,7 @@ cmake -S . -B "$BUILD/tree" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu
   -DCURBSIDE_ARM64_SYSROOT="$SYSROOT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURBSIDE_WERROR=ON \
   -DCURBSIDE_SDL=OFF -DCURBSIDE_BENCH=OFF -DCURBSIDE_JNI_TEST=OFF
 cmake --build "$BUILD/tree" -j "$JOBS"
-file "$BUILD/tree/tests/curbside_tests" | grep -q "ARM aarch64" \
+readelf -h "$BUILD/tree/tests/curbside_tests" | grep -q "Machine:.*AArch64" \
   || { echo "arm64: the test suite is not an arm64 program" >&2; exit 1; }
 (cd "$BUILD/tree" && ctest --output-on-failure -j "$JOBS")
 echo "arm64: built and tested in $(( $(date +%s) - start )) s"

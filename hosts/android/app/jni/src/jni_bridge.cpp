@@ -159,22 +159,21 @@ void callHost(HostMethod which, jint number = 0, const std::string* text = nullp
     // Something earlier on this thread may have left an exception pending; no JNI call may run
     // over one.
     clearException(env, "an earlier call");
+    jstring s = nullptr;
     if (text) {
-        jstring s = javaString(env, *text);
+        s = javaString(env, *text);
         if (!s) {
             clearException(env, spec.name);
             return;
         }
         env->CallStaticVoidMethod(owner, method, s);
-        clearException(env, spec.name);
-        env->DeleteLocalRef(s);
     } else if (spec.signature[1] == 'I') {
         env->CallStaticVoidMethod(owner, method, number);
-        clearException(env, spec.name);
     } else {
         env->CallStaticVoidMethod(owner, method);
-        clearException(env, spec.name);
     }
+    clearException(env, spec.name);
+    if (s) env->DeleteLocalRef(s);
 }
 
 class JniHost final : public Host {
