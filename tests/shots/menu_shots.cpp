@@ -8,8 +8,9 @@
 // WxH is the window's size in pixels (1136x640, the design size, unless given).
 // NAME is one of: trucks, level_map (truck 1 with reach level 21), start_three_goals (the first
 // level of truck 1 with three goals), coin_shop, diamond_shop, energy_shop (two energy spent, so
-// the countdown runs), booster_shop, settings; and for a look: first_map (a fresh store's map),
-// energy_alert (Play with no energy).
+// the countdown runs), booster_shop, settings, upgrade_shelf (truck 1's shelf from the start screen
+// of level 1), upgrade_confirm (the pavbhaji pan's confirmation, with two benefit rows); and for a
+// look: first_map (a fresh store's map), energy_alert (Play with no energy).
 #include <SDL.h>
 
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "menus/StartScreen.h"
 #include "menus/TruckSelection.h"
 #include "menus/UITopPanel.h"
+#include "menus/UpgradeConfirm.h"
+#include "menus/UpgradePopup.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
@@ -148,6 +151,21 @@ bool walk(const std::string& name, Player& p) {
         if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
         p.wait(1.5);
         return true;
+    }
+    if (name == "upgrade_shelf" || name == "upgrade_confirm") {
+        if (!toLevelMap(p) || !p.tap(find<LevelScreen>()->getBox(1))) return false;
+        if (!p.waitUntil([] { return find<StartScreen>() != nullptr; }, 2)) return false;
+        p.wait(2.0);
+        if (!p.tap(find<StartScreen>()->getUpgradeButton())) return false;
+        if (!p.waitUntil([] { return find<UpgradePopup>() != nullptr; }, 2)) return false;
+        p.wait(1.0);
+        if (name == "upgrade_shelf") return true;
+        constexpr int kPavbhajiPan = 668;
+        for (const auto& place : find<UpgradePopup>()->getPlaces())
+            if (place.item == kPavbhajiPan && !p.tap(place.price)) return false;
+        if (!p.waitUntil([] { return find<UpgradeConfirm>() != nullptr; }, 2)) return false;
+        p.wait(1.0);
+        return find<UpgradeConfirm>()->getBenefitRows() == 2;
     }
     const int panels[] = {0, 1, 2};
     const char* shops[] = {"coin_shop", "diamond_shop", "energy_shop"};
