@@ -1,4 +1,5 @@
 // The second truck as data: coffee, soup, burger and pizza.
+#include "kitchen/Truck2Hints.h"
 #include "kitchen/TruckKitchen.h"
 #include "kitchen/TruckTable.h"
 #include "kitchen/Truck_2.h"
@@ -478,4 +479,5 @@ const TruckTable kTruck2Table{
                 {Truck_2::CapsicumSource, kCapsicumItem},
                 {Truck_2::OliveSource, kOliveItem},
                 {Truck_2::SoupPot, kSoupBowls.recipe}},
+    .hints = kTruck2Hints,
 };
