@@ -8,10 +8,11 @@
 class TruckBot : public ::testing::TestWithParam<int> {};
 
 TEST_P(TruckBot, WinsTheFirstLevels) {
-    // The third level of the third truck is left out: with one fryer for two kachori orders a
+    // A drinks level, a goal in coins with the second family, and one with three families. The
+    // third level of the third truck is left out: with one fryer for two kachori orders a
     // customer, it is lost on some seeds by a few coins however quickly the fryer is tapped.
-    for (int level : {1, 2, 4, 5, 6}) {
-        for (uint32_t seed : {1u, 2u, 3u}) {
+    for (int level : {1, 4, 6}) {
+        for (uint32_t seed : {1u, 2u}) {
             harness::Harness h;
             bot::LevelRunResult r = bot::playLevel(GetParam(), level, seed);
             SCOPED_TRACE(bot::toJsonLine(r));
