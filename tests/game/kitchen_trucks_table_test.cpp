@@ -7,6 +7,8 @@
 #include "kitchen/TruckTable.h"
 #include "kitchen_trucks_fixture.h"
 #include "scene/particle_system.h"
+#include "state/SavedState.h"
+#include "state/StoreKeys.h"
 
 class EveryTruck : public TruckKitchenTest, public ::testing::WithParamInterface<int> {};
 
@@ -74,6 +76,15 @@ TEST_P(EveryTruck, StandsEveryStationOfItsTableWithEveryPicture) {
     std::sort(tappable.begin(), tappable.end());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, tappable);
+
+    // Every station the table names for the unlock effect grows, shines and is marked as done.
+    h.advance(0.3f);
+    for (const UnlockDesc& unlock : table.unlocks) {
+        if (unlock.item == 0) break;
+        EXPECT_GT(kitchen->getStation(unlock.identity)->getNumberOfRunningActions(), 0)
+            << unlock.identity;
+        EXPECT_TRUE(readBool(StoreKey::ItemUnlockEffect(unlock.identity))) << unlock.identity;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, EveryTruck, ::testing::Values(1, 2, 3));

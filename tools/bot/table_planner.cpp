@@ -94,6 +94,9 @@ struct Demand {
 struct FamilyPlan {
     std::vector<int> holderDemand;  // per holder: the demand it is on its way to, -1 for none
     int freeHolders = 0;            // open empty holders no demand has claimed
+    // A holder no order wants that takes a component an order needs before the holder that
+    // needs it would: it has to go.
+    int blocker = -1;
 };
 
 // Gives each started holder the most urgent demand it can still become, the fullest holder
@@ -126,16 +129,24 @@ void assignHolders(const std::vector<TableFamily>& families, std::vector<Demand>
 
 // The next tap towards one demand: ready food that lands where it helps, then more cooking if
 // what is on its way is not enough, then a component from a source.
-Action planDemand(const TableFamily& f, const FamilyPlan& plan, const Demand& want,
+Action planDemand(const TableFamily& f, FamilyPlan& plan, const Demand& want,
                   std::map<const TableUtensils*, int>& needed) {
     const unsigned have = want.holder >= 0 ? f.holders[static_cast<size_t>(want.holder)].placed : 0;
     const unsigned missing = want.mask & ~have;
     // Whether the kitchen's choice of holder is the one this demand has, or a free empty one.
     auto lands = [&](int r) {
         if (r < 0) return false;
-        if (want.holder >= 0) return r == want.holder;
         const size_t i = static_cast<size_t>(r);
-        return f.holders[i].placed == 0 && plan.holderDemand[i] < 0;
+        const bool helps = want.holder >= 0 ? r == want.holder
+                                            : f.holders[i].placed == 0 && plan.holderDemand[i] < 0;
+        // What every dish has (a bun and its tikki cooked ahead) is no blocker: an order will
+        // claim it.
+        const unsigned common = everyDishHas(f);
+        const bool prepared = common != 0 && (f.holders[i].placed & ~common) == 0;
+        if (!helps && !prepared && plan.blocker < 0 && plan.holderDemand[i] < 0 &&
+            f.holders[i].placed != 0)
+            plan.blocker = r;
+        return helps;
     };
     for (const TableUtensils& g : f.utensils) {
         if ((missing & bitOf(g.bit)) == 0) continue;
@@ -271,12 +282,14 @@ Action planTable(const TableView& v) {
         if (a.kind != Action::Kind::None) return a;
     }
 
-    // Every holder taken while a customer waits for a dish of the family: clear one whose dish
-    // nobody wants.
+    // A dish nobody wants that takes what an order needs, or every holder taken while a
+    // customer waits for a dish of the family: clear one.
     if (v.dustbinAllowed)
         for (size_t fi = 0; fi < v.families.size(); ++fi) {
-            if (!unplaced[fi]) continue;
             const TableFamily& f = v.families[fi];
+            if (plans[fi].blocker >= 0)
+                return doubleTapAt(f.holders[static_cast<size_t>(plans[fi].blocker)].at);
+            if (!unplaced[fi]) continue;
             const unsigned common = everyDishHas(f);
             for (size_t i = 0; i < f.holders.size(); ++i) {
                 const TableHolder& h = f.holders[i];
