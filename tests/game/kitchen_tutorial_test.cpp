@@ -230,13 +230,18 @@ TEST_F(TutorialTest, LeavingDuringAHintMarksItDoneAndReleasesTheKitchen) {
 }
 
 TEST(TutorialBot, FollowsTheSpotlightThroughTheHintsAndWinsTheLevel) {
-    for (int level : {1, 5}) {
-        SCOPED_TRACE(level);
+    // Truck 1 teaches pav bhaji in level 1 and hotdog in level 5; truck 2 pizza in level 1 and
+    // the burger in level 5.
+    struct Case {
+        int truck, level, dish;
+    };
+    for (Case c : {Case{1, 1, 702}, Case{1, 5, 706}, Case{2, 1, 706}, Case{2, 5, 702}}) {
+        SCOPED_TRACE(testing::Message() << "truck " << c.truck << " level " << c.level);
         harness::Harness h;
-        ASSERT_TRUE(bot::startBotLevel(1, level, 3, false, true));
+        ASSERT_TRUE(bot::startBotLevel(c.truck, c.level, 3, false, true));
         bool sawHint = false;
         bot::LevelRunResult r = bot::playRunningLevel(
-            1, level, 3,
+            c.truck, c.level, 3,
             [&](float dt) {
                 stove::director().tick(dt);
                 sawHint = sawHint || isHintAvailble;
@@ -244,7 +249,7 @@ TEST(TutorialBot, FollowsTheSpotlightThroughTheHintsAndWinsTheLevel) {
             600);
         EXPECT_TRUE(sawHint);
         EXPECT_TRUE(r.won) << bot::toJsonLine(r);
-        EXPECT_TRUE(readBool(StoreKey::IsHintDone(1, level == 1 ? 702 : 706)));
+        EXPECT_TRUE(readBool(StoreKey::IsHintDone(c.truck, c.dish)));
     }
 }
 
