@@ -312,6 +312,8 @@ void DesktopApp::frame(float dt) {
     if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
         !options_.simulate)
         quit_ = true;
+    if (quitSignal() != 0 && !quit_)
+        stove::log("desktop: signal %d, saving and quitting", quitSignal());
     if (scriptQuit_ || quitSignal() != 0) quit_ = true;
     if (quit_) return;
     SDL_RenderPresent(device_->renderer());
@@ -339,16 +341,22 @@ int DesktopApp::run() {
     return exitCode_;
 }
 
+void DesktopApp::saveForExit() {
+    if (!booted_ || saved_) return;
+    saved_ = true;
+    stove::store().flush();
+    stove::store().close();
+    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
+    if (recorder_ && !shotTaken_) recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
+    recorder_.reset();
+}
+
 void DesktopApp::shutdown() {
     if (!device_) return;
     // What the player did is on disk before anything else is taken down, and the window goes
-    // at once; the rest of the teardown is the process's own business.
-    if (booted_) stove::store().flush();
+    // at once.
+    saveForExit();
     if (device_->window()) SDL_HideWindow(device_->window());
-    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
-    if (recorder_ && booted_ && !shotTaken_)
-        recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
-    recorder_.reset();
     script_.reset();
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
@@ -359,7 +367,6 @@ void DesktopApp::shutdown() {
     stove::director().setRenderer(nullptr);
     game::installHost(nullptr);
     stove::setPlatform(nullptr);
-    stove::store().close();
     overlay_.reset();
     input_.reset();
     ads_.reset();

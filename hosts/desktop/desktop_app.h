@@ -56,6 +56,10 @@ public:
     unsigned seed() const { return seed_; }
     // The input script has played every event (true when there is none).
     bool scriptFinished() const;
+    // What must outlive the process, made durable: the store flushed and closed, the recording
+    // ended. Shutdown starts with it; a host that leaves the rest of the teardown to the system
+    // calls it before it exits.
+    void saveForExit();
     bool headless() const { return headless_; }
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
@@ -88,6 +92,7 @@ private:
     bool shotTaken_ = false;
     int exitCode_ = 0;
     bool scriptQuit_ = false;
+    bool saved_ = false;
     double gameTime_ = 0.0;
     // Start time of the last frame run (what a recording's quit line names).
     double lastFrameStart_ = 0.0;

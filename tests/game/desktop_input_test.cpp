@@ -5,7 +5,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -399,5 +405,58 @@ TEST_F(DesktopInputTest, ARecordedRunReplaysToTheSamePixelsAndScore) {
     EXPECT_EQ(events(first), events(second));
     EXPECT_NE(read(first).find("--seed 5"), std::string::npos) << "the header names the seed";
 }
+
+}  // namespace
+
+namespace {
+
+#ifdef CURBSIDE_HOST_BINARY
+// The host as a player's desktop runs it, stopped the way a session ends it: SIGTERM (the same
+// road as closing the window: the loop ends at the frame, the store is saved, the process goes).
+TEST_F(DesktopInputTest, SigtermEndsTheHostWithItsStoreSavedAndClosed) {
+    const std::string store = (dir_ / "kept.db").string();
+    // Into a level, a juice poured: the store has seen writes since launch.
+    const std::string input = script("play.txt", "at 2 tap 880 225\nat 8 tap 1093 125\n");
+    const std::string shot = (dir_ / "never.png").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Quiet: the game's log would mix into the test's output.
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(CURBSIDE_HOST_BINARY, CURBSIDE_HOST_BINARY, "--headless", "--store", store.c_str(),
+              "--input", input.c_str(), "--screenshot", shot.c_str(), "--after", "600", "--seed",
+              "3", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the game has launched and played on a while (the store exists from launch on).
+    for (int i = 0; i < 600 && !fs::exists(store); ++i) usleep(50000);
+    usleep(1500000);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    // Reported, not judged: the figure depends on the machine's load.
+    RecordProperty("exit_seconds_after_sigterm", std::to_string(seconds));
+    std::printf("host exited %.3f s after SIGTERM\n", seconds);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of quitting";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(shot)) << "stopped long before its picture";
+    // Closed, not abandoned: no write-ahead log is left beside the file.
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+    stove::KeyValueStore kept;
+    ASSERT_TRUE(kept.open(store));
+    EXPECT_EQ(kept.setAsidePath(), "") << "the file is sound";
+    EXPECT_TRUE(kept.getBool(StoreKey::isFirstTimeSet));
+    EXPECT_GT(kept.getInt(StoreKey::GameCoin), 0);
+    EXPECT_GE(kept.getInt(StoreKey::setReachLevel(1)), 1);
+    kept.close();
+}
+#endif
 
 }  // namespace
