@@ -80,7 +80,7 @@ public:
 private:
     void updateBackground();
     void shutdown();
-    std::vector<std::string> recordingHeader() const;
+    std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
 
     HostOptions options_;
     bool headless_ = false;
@@ -104,6 +104,10 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     std::unique_ptr<InputRecorder> recorder_;
 };
+
+// Copies the save file at `store` (and its write-ahead log) to `copy`; the copy's path, or empty
+// when there is no save file to copy (a first run, a store in memory).
+std::string snapshotStore(const std::string& store, const std::string& copy);
 
 // Whether a display can be reached (an X or Wayland session, or an SDL driver chosen by hand).
 bool displayAvailable();

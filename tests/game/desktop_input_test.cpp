@@ -460,3 +460,40 @@ TEST_F(DesktopInputTest, SigtermEndsTheHostWithItsStoreSavedAndClosed) {
 #endif
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, ARecordingKeepsACopyOfTheSaveItStartedFrom) {
+    {
+        stove::KeyValueStore earlier;
+        ASSERT_TRUE(earlier.open(options_.storePath));
+        earlier.setBool(StoreKey::isFirstTimeSet, true);
+        earlier.setInt(StoreKey::GameCoin, 777);
+        earlier.close();
+    }
+    HostOptions o = options_;
+    o.recordPath = (dir_ / "bug.txt").string();
+    {
+        auto app = boot(o);
+        frames(*app, 0.2);
+        stove::store().setInt(StoreKey::GameCoin, 5);  // the run goes on changing the save
+        stove::store().flush();
+    }
+    const std::string copy = o.recordPath + ".db";
+    ASSERT_TRUE(fs::exists(copy));
+    stove::KeyValueStore kept;
+    ASSERT_TRUE(kept.open(copy));
+    EXPECT_EQ(kept.getInt(StoreKey::GameCoin), 777) << "the save as the run found it";
+    kept.close();
+    EXPECT_NE(read(o.recordPath).find("--store replay.db"), std::string::npos)
+        << read(o.recordPath);
+
+    // A first run has no save to copy, and an old copy beside the recording is not left to
+    // mislead.
+    fs::remove(options_.storePath);
+    { auto app = boot(o); }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_NE(read(o.recordPath).find("fresh store"), std::string::npos);
+}
+
+}  // namespace
