@@ -19,7 +19,6 @@
 #include "floor/LevelFail.h"
 #include "floor/LevelSuccess.h"
 #include "playarea/PlayareaController.h"
-#include "runtime/director.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
@@ -83,6 +82,8 @@ PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
 
 PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     registerListeners({});
+    // The pay labels' clock: it stands still whenever the panel (and so every label) is paused.
+    schedule([this](float dt) { labelClock_ += dt; }, "PayLabelClock");
 
     topLayer_ = Layer::create();
     topLayer_->setPosition(0, HeightAdjust);
@@ -375,7 +376,7 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
 }
 
 PATopPanel::LabelPlace PATopPanel::clearRow(Vec2 at, float width, float delay, float rise) {
-    const double now = director().getTotalTime();
+    const double now = labelClock_;
     std::erase_if(rising_, [now](const RisingLabel& l) { return l.shownAt + kLabelSeconds < now; });
     auto heightAt = [](float y, double shown, float r, double t) {
         return y + r * static_cast<float>(std::clamp((t - shown) / kLabelRiseSeconds, 0.0, 1.0));

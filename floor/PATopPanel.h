@@ -114,7 +114,7 @@ private:
     struct RisingLabel {
         stove::Vec2 start;
         float width = 0;
-        double shownAt = 0;  // director time it appears
+        double shownAt = 0;  // time it appears, on labelClock_
         float rise = 0;
     };
     struct LabelPlace {
@@ -171,6 +171,7 @@ private:
     bool countLoss_ = true;
     // Keys of pending pay-outs.
     int payouts_ = 0;
-    // Pay labels on screen or about to be.
+    // Pay labels on screen or about to be, on the panel's own clock.
     std::vector<RisingLabel> rising_;
+    double labelClock_ = 0;
 };
