@@ -1,11 +1,12 @@
 #include "floor/PATopPanel.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "action/actions.h"
 #include "action/ease.h"
-#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "content/TruckCatalogue.h"
@@ -19,15 +20,16 @@
 #include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"
 #include "playarea/PlayareaController.h"
-#include "screenkit/ZimoSprite.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
+#include "screenkit/ZimoSprite.h"
 #include "services/audio.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 
 using namespace stove;
 
@@ -37,6 +39,17 @@ constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
 constexpr Vec2 kSpecialIconHome{801, 616};
 constexpr float kComboWindow = 3.0f;
+// A pay label rises for 1 s and fades for 0.2 s; its rows are one label height apart.
+constexpr float kLabelRiseSeconds = 1.0f;
+constexpr float kLabelSeconds = 1.2f;
+constexpr float kLabelRow = 45.0f;
+// Highest a pay label may rise to (above it the level's top bar and booster buttons cover it)
+// and lowest it may start (below it the counter hides it).
+constexpr float kLabelCeiling = 590.0f;
+constexpr float kLabelFloor = 395.0f;
+// A label with no clear row waits in steps of this, at most this long.
+constexpr float kLabelStagger = 0.25f;
+constexpr float kLabelMaxWait = 4.0f;
 constexpr int kPopupZ = 10000;
 
 std::string format(const char* pattern, int value) {
@@ -70,6 +83,8 @@ PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
 
 PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     registerListeners({});
+    // The pay labels' clock: it stands still whenever the panel (and so every label) is paused.
+    schedule([this](float dt) { labelClock_ += dt; }, "PayLabelClock");
 
     topLayer_ = Layer::create();
     topLayer_->setPosition(0, HeightAdjust);
@@ -146,13 +161,21 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     addChild(customers_, 1);
 }
 
-void PATopPanel::onTouchEnded(const Touch& touch) { storeTouchPoint(touch); }
+void PATopPanel::onTouchEnded(const Touch& touch) {
+    storeTouchPoint(touch);
+}
 
-int PATopPanel::secondGoalType() const { return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1; }
+int PATopPanel::secondGoalType() const {
+    return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1;
+}
 
-int PATopPanel::specialTarget() const { return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0; }
+int PATopPanel::specialTarget() const {
+    return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0;
+}
 
-bool PATopPanel::hasTwoGoalValues() const { return LevelGoalValue.size() == 2; }
+bool PATopPanel::hasTwoGoalValues() const {
+    return LevelGoalValue.size() == 2;
+}
 
 bool PATopPanel::resultPopupShown() const {
     Node* k = kitchen();
@@ -184,8 +207,10 @@ void PATopPanel::CreateCustomerOrder() {
         addChild(b, 2);
         bubbles_[static_cast<size_t>(p)] = b;
     }
-    if (stove::random().uniformInt(1, 2) == 1) placeOrder_ = {2, 1, 0, 3};
-    else placeOrder_ = {0, 2, 1, 3};
+    if (stove::random().uniformInt(1, 2) == 1)
+        placeOrder_ = {2, 1, 0, 3};
+    else
+        placeOrder_ = {0, 2, 1, 3};
     shuffleRandomTimes(placeOrder_);
 }
 
@@ -206,7 +231,9 @@ void PATopPanel::PlayareaHintOverCallBack() {
     scheduleOnce([this](float) { StartTimer(); }, 1.0f, "StartTimer");
 }
 
-void PATopPanel::getCustReadyToCome() { ready_ = true; }
+void PATopPanel::getCustReadyToCome() {
+    ready_ = true;
+}
 
 void PATopPanel::CallGeneratedCustomer() {
     if (!ready_) return;
@@ -228,8 +255,8 @@ void PATopPanel::CallGeneratedCustomer() {
     ready_ = false;
     float x = CustomerPosi[static_cast<size_t>(place)].x;
     float walk = (x + 500) * 4 / (CustomerPosi[2].x + 500);
-    bubbles_[static_cast<size_t>(place)]->ActivateOrder(CustOrderV[static_cast<size_t>(orderIndex_)],
-                                                       walk);
+    bubbles_[static_cast<size_t>(place)]->ActivateOrder(
+        CustOrderV[static_cast<size_t>(orderIndex_)], walk);
     customers_->CreateCustomer(figure, place, walk);
     ++orderIndex_;
     ++customersSent_;
@@ -265,12 +292,14 @@ bool PATopPanel::ServeCustomer(ZimoSprite* dish, Node* kitchenLayer) {
     Node* layer = kitchenLayer ? kitchenLayer : kitchen();
     if (layer && dish->getParent()) {
         if (Sprite* copy = Sprite::create(getReceipeImageName(recipe))) {
-            Vec2 from = layer->convertToNodeSpace(dish->getParent()->convertToWorldSpace(dish->getPosition()));
+            Vec2 from = layer->convertToNodeSpace(
+                dish->getParent()->convertToWorldSpace(dish->getPosition()));
             Vec2 to = layer->convertToNodeSpace(chosen->getItemPosi(recipe));
             copy->setPosition(from);
             copy->setScale(2);
             layer->addChild(copy, 100);
-            copy->runAction(Sequence::create(JumpTo::create(0.3f, to, 50, 1), RemoveSelf::create()));
+            copy->runAction(
+                Sequence::create(JumpTo::create(0.3f, to, 50, 1), RemoveSelf::create()));
         }
     }
     serveDish(chosen, recipe);
@@ -287,8 +316,10 @@ void PATopPanel::serveDish(CustOrderPopup* b, int recipe) {
     ++dishesServed_;
     stopSound(sparkleSound_);
     sparkleSound_ = playSound("FoodGiveSparkle.mp3", false);
-    if (b->getActivityList().empty()) completeCustomer(b);
-    else b->ResetProgress();
+    if (b->getActivityList().empty())
+        completeCustomer(b);
+    else
+        b->ResetProgress();
 }
 
 void PATopPanel::completeCustomer(CustOrderPopup* b) {
@@ -301,9 +332,9 @@ void PATopPanel::completeCustomer(CustOrderPopup* b) {
     int place = b->getOrderIndex();
     float free = static_cast<float>(stove::random().uniformReal(2.5, 3.0));
     b->runAction(Sequence::create(
-        DelayTime::create(0.6f), CallFunc::create([b] { b->PopupClose(); }), DelayTime::create(0.1f),
-        CallFunc::create([this, place] { customers_->CustomeOut(place); }), DelayTime::create(free),
-        CallFunc::create([b] { b->ResetPopup(); })));
+        DelayTime::create(0.6f), CallFunc::create([b] { b->PopupClose(); }),
+        DelayTime::create(0.1f), CallFunc::create([this, place] { customers_->CustomeOut(place); }),
+        DelayTime::create(free), CallFunc::create([b] { b->ResetPopup(); })));
     scheduleOnce([this](float) { CheckLevelDone(); }, 2.5f, "CheckLevelDone");
 }
 
@@ -324,8 +355,11 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     Sprite* icon = Sprite::create(getGoalImageName(goalType));
     if (!icon) {
         // Without its picture the goal still counts when the icon would have landed.
-        scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
-                     format("GoalIcon%d", ++payouts_));
+        scheduleOnce(
+            [landed](float) {
+                if (landed) landed();
+            },
+            delay + time, format("GoalIcon%d", ++payouts_));
         return time;
     }
     BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
@@ -335,22 +369,64 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     addChild(icon, 199);
     icon->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
                                      EaseInOut::create(BezierTo::create(time, path), 2.0f),
-                                     CallFunc::create([landed] { if (landed) landed(); }),
+                                     CallFunc::create([landed] {
+                                         if (landed) landed();
+                                     }),
                                      RemoveSelf::create()));
     return time;
 }
 
-void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box, Vec2 at, float delay,
-                               float rise) {
-    Label* label = createLabel(this, text, kFont, at, 45, box, color, 200);
+PATopPanel::LabelPlace PATopPanel::clearRow(Vec2 at, float width, float delay, float rise) {
+    const double now = labelClock_;
+    std::erase_if(rising_, [now](const RisingLabel& l) { return l.shownAt + kLabelSeconds < now; });
+    auto heightAt = [](float y, double shown, float r, double t) {
+        return y + r * static_cast<float>(std::clamp((t - shown) / kLabelRiseSeconds, 0.0, 1.0));
+    };
+    auto clear = [&](float y, double shownAt) {
+        // Between the counter (which would hide it) and the top bar (which would cover it).
+        if (y - kLabelRow / 2 < kLabelFloor + HeightAdjust) return false;
+        if (y + rise + kLabelRow / 2 > kLabelCeiling + HeightAdjust) return false;
+        for (const RisingLabel& l : rising_) {
+            if (std::fabs(l.start.x - at.x) >= (l.width + width) / 2) continue;
+            const double from = std::max(l.shownAt, shownAt);
+            const double to = std::min(l.shownAt, shownAt) + kLabelSeconds;
+            // Both paths are straight rises: looking every 1/20 s finds any crossing.
+            for (double t = from; t <= to + 1e-9; t += 0.05)
+                if (std::fabs(heightAt(y, shownAt, rise, t) -
+                              heightAt(l.start.y, l.shownAt, l.rise, t)) < kLabelRow)
+                    return false;
+        }
+        return true;
+    };
+    // The spot itself, then one row up, one down, two up, two down; when every row is taken,
+    // the same a little later, once the labels before it have risen out of the way.
+    for (float wait = 0.0f; wait <= kLabelMaxWait + 1e-4f; wait += kLabelStagger) {
+        const double shownAt = now + delay + wait;
+        for (int i = 0; i < 7; ++i) {
+            const float step = kLabelRow * static_cast<float>((i + 1) / 2);
+            const float y = i == 0 ? at.y : at.y + (i % 2 == 1 ? step : -step);
+            if (!clear(y, shownAt)) continue;
+            rising_.push_back({Vec2(at.x, y), width, shownAt, rise});
+            return {Vec2(at.x, y), delay + wait};
+        }
+    }
+    // A crowd beyond any stagger: the label goes where it was asked to.
+    rising_.push_back({at, width, now + delay, rise});
+    return {at, delay};
+}
+
+void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box, Vec2 at,
+                               float delay, float rise) {
+    const LabelPlace place = clearRow(at, box.width, delay, rise);
+    Label* label = createLabel(this, text, kFont, place.at, 45, box, color, 200);
     label->enableOutline(Color4B(0, 0, 0, 255), 1);
     label->setScale(0);
     label->setVisible(false);
-    label->runAction(Sequence::create(
-        DelayTime::create(delay), Show::create(),
-        Spawn::create(EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)),
-                      MoveBy::create(1.0f, Vec2(0, rise))),
-        FadeOut::create(0.2f), RemoveSelf::create()));
+    label->runAction(
+        Sequence::create(DelayTime::create(place.delay), Show::create(),
+                         Spawn::create(EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                       MoveBy::create(kLabelRiseSeconds, Vec2(0, rise))),
+                         FadeOut::create(kLabelSeconds - kLabelRiseSeconds), RemoveSelf::create()));
 }
 
 void PATopPanel::DishCollect(Vec2 point) {
@@ -371,8 +447,8 @@ void PATopPanel::LikeCollect(Vec2 point) {
 
 void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
-        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
-                      40);
+        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point,
+                      0.3f, 40);
     if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) {
         totalCoins_ += coins + tips;
         return;
@@ -383,11 +459,13 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
     int amount = coins + tips;
     // One key per pay-out: two customers paying close together both count.
-    scheduleOnce([this, amount](float) {
-        goalProgress_ += amount;
-        totalCoins_ += amount;
-        updateTargetValue(true);
-    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
+    scheduleOnce(
+        [this, amount](float) {
+            goalProgress_ += amount;
+            totalCoins_ += amount;
+            updateTargetValue(true);
+        },
+        flight + 0.33f, format("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
@@ -398,11 +476,11 @@ void PATopPanel::AddCombo(Vec2 point) {
     }
     comboWindow_->stopAllActions();
     comboWindow_->setPercentage(100);
-    comboWindow_->runAction(Sequence::create(ProgressTo::create(kComboWindow, 0),
-                                             CallFunc::create([this] {
-                                                 comboCount_ = 0;
-                                                 comboSteps_->setPercentage(0);
-                                             })));
+    comboWindow_->runAction(
+        Sequence::create(ProgressTo::create(kComboWindow, 0), CallFunc::create([this] {
+                             comboCount_ = 0;
+                             comboSteps_->setPercentage(0);
+                         })));
     ++comboCount_;
     maxCombo_ = std::max(maxCombo_, comboCount_);
     comboSteps_->setPercentage(comboCount_ * 20.0f);
@@ -477,7 +555,8 @@ void PATopPanel::LevelDone() {
     if (goalProgress_ < goalTarget_) {
         openSecondChance();
     } else if (Node* k = kitchen()) {
-        if (LevelSuccess* won = LevelSuccess::create(levelRecord())) k->addChild(won, kPopupZ, FloorTag::LevelResult);
+        if (LevelSuccess* won = LevelSuccess::create(levelRecord()))
+            k->addChild(won, kPopupZ, FloorTag::LevelResult);
     }
 }
 
@@ -626,8 +705,10 @@ void PATopPanel::UseBooster(int boosterId) {
 
 void PATopPanel::PauseAllChild(Node* node, bool pause) {
     if (!node) return;
-    if (pause) node->pause();
-    else node->resume();
+    if (pause)
+        node->pause();
+    else
+        node->resume();
     for (Node* child : node->getChildren()) PauseAllChild(child, pause);
 }
 
@@ -636,13 +717,17 @@ void PATopPanel::PauseAllActivity() {
     if (Node* k = kitchen()) PauseAllChild(k, true);
 }
 
-void PATopPanel::ResumeAllActivity() { resumeLevel(); }
+void PATopPanel::ResumeAllActivity() {
+    resumeLevel();
+}
 
 void PATopPanel::StartHint() {
     kitchen_.CheckHint();
 }
 
-void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place, mood); }
+void PATopPanel::ChangeMood(int place, int mood) {
+    customers_->ChangeMood(place, mood);
+}
 
 void PATopPanel::ResumeLevelAfterFail() {
     resumeLevel();

@@ -28,6 +28,9 @@ using namespace stove;
 
 namespace {
 
+// Shorter than any frame: a delay of it ends in the frame after the one it starts in.
+constexpr float kOneFrame = 1.0f / 1000.0f;
+
 // Far off screen: where a progress slot waits when its station has no indicator place.
 constexpr Vec2 kOffScreen{100000.0f, 100000.0f};
 // Seconds a first touch waits for its second.
@@ -597,21 +600,31 @@ void TruckKitchen::StartProgress(ZimoSprite* station, float cookTime, float burn
     const float fillTime = std::max(cookTime - 0.1f, 0.0f);
     const bool burns = burnEnabled && !isHintAvailble;
 
+    // The fill runs on its own clock started with the indicator's, so it reads 100 % in the very
+    // frame the food is ready (a fill started from the pop-in's last step would lag by part of a
+    // frame). That frame shows the full ring; the burn ring, or the closing, follows in the next.
+    slot.fill->runAction(
+        Sequence::create(DelayTime::create(0.1f), ProgressFromTo::create(fillTime, 0.0f, 100.0f)));
     slot.back->runAction(Sequence::create(
-        EaseBackOut::create(ScaleTo::create(0.1f, 1.0f)), CallFunc::create([&slot, fillTime] {
-            slot.fill->runAction(ProgressFromTo::create(fillTime, 0.0f, 100.0f));
-        }),
-        DelayTime::create(fillTime), CallFunc::create([this, &slot, burns, burnTime] {
-            if (!burns) {
-                // Closing the indicator also ends this sequence.
-                closeProgress(slot);
-                return;
-            }
+        EaseBackOut::create(ScaleTo::create(0.1f, 1.0f)), DelayTime::create(fillTime),
+        CallFunc::create([this, &slot, burns, burnTime] {
+            // Without burning the indicator ends here: the rest of this sequence is cancelled.
+            if (!burns) slot.back->stopAllActions();
+            slot.fill->stopAllActions();
+            slot.fill->setPercentage(100.0f);
+            slot.fill->runAction(Sequence::create(
+                DelayTime::create(kOneFrame), CallFunc::create([this, &slot, burns, burnTime] {
+                    if (!burns) {
+                        closeProgress(slot);
+                        return;
+                    }
+                    slot.fill->setSprite(ZimoSprite::create("ProgressBurn.png"));
+                    slot.fill->setPercentage(0.0f);
+                    slot.fill->runAction(ProgressFromTo::create(burnTime, 0.0f, 100.0f));
+                })));
+            if (!burns) return;
             playSound("FoodDone.mp3", false);
             if (slot.cap != nullptr) slot.cap->setTexture("ProgressUpBurn.png");
-            slot.fill->setSprite(ZimoSprite::create("ProgressBurn.png"));
-            slot.fill->stopAllActions();
-            slot.fill->runAction(ProgressFromTo::create(burnTime, 0.0f, 100.0f));
         }),
         DelayTime::create(burnTime), EaseBackIn::create(ScaleTo::create(0.1f, 0.0f)),
         CallFunc::create([this, &slot, station] {

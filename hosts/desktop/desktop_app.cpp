@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "ad_overlay.h"
@@ -119,17 +120,19 @@ bool DesktopApp::boot(std::string* error) {
     }
 
     std::string store = storePath();
-    if (!makeParentDirs(store))
-        stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store))
-        stove::log("desktop: the store %s cannot be opened", store.c_str());
     // A seed is always chosen here, so a recording can name it.
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
     stove::random().seed(seed_);
     if (!options_.recordPath.empty()) {
-        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(), error);
+        // The save as the run finds it goes with the recording: a replay starts from it.
+        const std::string copy = snapshotStore(store, options_.recordPath + ".db");
+        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(copy), error);
         if (!recorder_) return false;
     }
+    if (!makeParentDirs(store))
+        stove::log("desktop: cannot create the folder of %s", store.c_str());
+    if (!stove::store().open(store))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
 
     // The simulated host.
     SimulatedAds::Reports reports;
@@ -309,7 +312,26 @@ bool DesktopApp::scriptFinished() const {
     return !script_ || script_->finished();
 }
 
-std::vector<std::string> DesktopApp::recordingHeader() const {
+std::string snapshotStore(const std::string& store, const std::string& copy) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* part : {"", "-wal"}) fs::remove(copy + part, ec);
+    // Only a save file is copied: a store in memory, a missing one (a first run) or a device at
+    // the path leaves nothing to copy.
+    if (store == ":memory:" || !fs::is_regular_file(store, ec)) return "";
+    for (const char* part : {"", "-wal"}) {
+        const std::string from = store + part;
+        if (!fs::is_regular_file(from, ec)) continue;
+        if (!fs::copy_file(from, copy + part, fs::copy_options::overwrite_existing, ec)) {
+            stove::log("desktop: cannot copy the store for the recording: %s",
+                       ec.message().c_str());
+            return "";
+        }
+    }
+    return copy;
+}
+
+std::vector<std::string> DesktopApp::recordingHeader(const std::string& storeCopy) const {
     std::string replay = "replay: curbside --input " + options_.recordPath + " --seed " +
                          std::to_string(seed_) + " --size " + std::to_string(options_.windowWidth) +
                          "x" + std::to_string(options_.windowHeight);
@@ -317,10 +339,15 @@ std::vector<std::string> DesktopApp::recordingHeader() const {
         replay +=
             " --level " + std::to_string(options_.truck) + ":" + std::to_string(options_.level);
     if (options_.videosFail) replay += " --video-fails";
+    std::string from;
+    if (storeCopy.empty()) {
+        from = "the run started on a fresh store: replay with --store NEW-FILE";
+    } else {
+        from = "the run started on the save copied to " + storeCopy +
+               ": replay on a copy of it, as in cp " + storeCopy + " replay.db; --store replay.db";
+    }
     return {"Curbside Kitchen, a recorded run: every input event and host answer, at game seconds",
-            replay,
-            "the run started on the store " + storePath() +
-                ": replay on a copy of that file as it was then (a fresh store for a first run)"};
+            replay, from};
 }
 
 void DesktopApp::frame(float dt) {
@@ -358,6 +385,8 @@ void DesktopApp::frame(float dt) {
     if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
         !options_.simulate)
         quit_ = true;
+    if (quitSignal() != 0 && !quit_)
+        stove::log("desktop: signal %d, saving and quitting", quitSignal());
     if (scriptQuit_ || quitSignal() != 0) quit_ = true;
     if (drawing_ && (!quit_ || shotDue)) {
         SDL_RenderPresent(device_->renderer());
@@ -399,16 +428,22 @@ int DesktopApp::run() {
     return exitCode_;
 }
 
+void DesktopApp::saveForExit() {
+    if (!booted_ || saved_) return;
+    saved_ = true;
+    stove::store().flush();
+    stove::store().close();
+    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
+    if (recorder_ && !shotTaken_) recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
+    recorder_.reset();
+}
+
 void DesktopApp::shutdown() {
     if (!device_ && !booted_) return;
     // What the player did is on disk before anything else is taken down, and the window goes
-    // at once; the rest of the teardown is the process's own business.
-    if (booted_) stove::store().flush();
+    // at once.
+    saveForExit();
     if (device_ && device_->window()) SDL_HideWindow(device_->window());
-    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
-    if (recorder_ && booted_ && !shotTaken_)
-        recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
-    recorder_.reset();
     script_.reset();
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
@@ -420,7 +455,6 @@ void DesktopApp::shutdown() {
     stove::director().setRenderer(nullptr);
     game::installHost(nullptr);
     stove::setPlatform(nullptr);
-    stove::store().close();
     overlay_.reset();
     input_.reset();
     ads_.reset();

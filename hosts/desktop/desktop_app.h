@@ -62,6 +62,10 @@ public:
     unsigned seed() const { return seed_; }
     // The input script has played every event (true when there is none).
     bool scriptFinished() const;
+    // What must outlive the process, made durable: the store flushed and closed, the recording
+    // ended. Shutdown starts with it; a host that leaves the rest of the teardown to the system
+    // calls it before it exits.
+    void saveForExit();
     bool headless() const { return headless_; }
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
@@ -84,7 +88,7 @@ public:
 private:
     void updateBackground();
     void shutdown();
-    std::vector<std::string> recordingHeader() const;
+    std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
     // The window and its SDL backends.
     bool bootWindow(std::string* error);
     // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
@@ -108,6 +112,7 @@ private:
     long long framesShown_ = 0;
     int exitCode_ = 0;
     bool scriptQuit_ = false;
+    bool saved_ = false;
     double gameTime_ = 0.0;
     // Start time of the last frame run (what a recording's quit line names).
     double lastFrameStart_ = 0.0;
@@ -119,6 +124,10 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     std::unique_ptr<InputRecorder> recorder_;
 };
+
+// Copies the save file at `store` (and its write-ahead log) to `copy`; the copy's path, or empty
+// when there is no save file to copy (a first run, a store in memory).
+std::string snapshotStore(const std::string& store, const std::string& copy);
 
 // Whether a display can be reached (an X or Wayland session, or an SDL driver chosen by hand).
 bool displayAvailable();

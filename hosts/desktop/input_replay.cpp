@@ -44,13 +44,6 @@ ScriptPlayer::ScriptPlayer(std::vector<InputEvent> events, stove::SdlDevice& dev
       hooks_(std::move(hooks)),
       nextDragFinger_(kDragFingers) {}
 
-double ScriptPlayer::endTime() const {
-    double end = 0.0;
-    for (const InputEvent& e : events_)
-        end = std::max(end, e.at + (e.kind == Kind::Drag ? e.duration : 0.0));
-    return end;
-}
-
 void ScriptPlayer::finger(Uint32 type, SDL_FingerID id, stove::Vec2 design) {
     int w = 0, h = 0;
     device_.outputSize(w, h);
@@ -66,7 +59,7 @@ void ScriptPlayer::finger(Uint32 type, SDL_FingerID id, stove::Vec2 design) {
     hooks_.input(e);
 }
 
-void ScriptPlayer::apply(const InputEvent& e, double frameStart) {
+void ScriptPlayer::apply(const InputEvent& e) {
     const stove::Vec2 p{static_cast<float>(e.x1), static_cast<float>(e.y1)};
     SDL_Event sdl{};
     switch (e.kind) {
@@ -82,7 +75,6 @@ void ScriptPlayer::apply(const InputEvent& e, double frameStart) {
                    e.duration};
             finger(SDL_FINGERDOWN, d.finger, d.from);
             drags_.push_back(d);
-            (void)frameStart;
             return;
         }
         case Kind::Down:
@@ -135,7 +127,7 @@ void ScriptPlayer::play(double frameStart) {
     }
     while (next_ < events_.size() && isDue(events_[next_], frameStart)) {
         const InputEvent& e = events_[next_++];
-        apply(e, frameStart);
+        apply(e);
         // A drag too short for a second frame lifts in the frame it went down.
         if (e.kind == Kind::Drag && e.duration <= 0.0) {
             Drag d = drags_.back();

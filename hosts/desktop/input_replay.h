@@ -55,8 +55,6 @@ public:
     void play(double frameStart);
     // Every event played and no drag still in progress.
     bool finished() const { return next_ >= events_.size() && drags_.empty(); }
-    // Game time of the last event's end (a drag ends when it lifts).
-    double endTime() const;
 
 private:
     struct Drag {
@@ -65,7 +63,7 @@ private:
         double start, duration;
     };
     void finger(Uint32 type, SDL_FingerID id, stove::Vec2 design);
-    void apply(const InputEvent& e, double frameStart);
+    void apply(const InputEvent& e);
 
     std::vector<InputEvent> events_;
     size_t next_ = 0;

@@ -2,6 +2,12 @@
 // combo meter, the clock and the end of a level, the in-level boosters and the "do not" rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "floor/BoosterTopPanel.h"
 #include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
@@ -9,6 +15,7 @@
 #include "floor_fixture.h"
 #include "scene/label.h"
 #include "scene/progress_timer.h"
+#include "state/Boosters.h"
 
 namespace {
 
@@ -24,9 +31,8 @@ TEST_F(FloorTest, SharedDishGoesToTheLeastPatientCustomer) {
     ASSERT_TRUE(waitForCustomers(2));
     auto first = waiting();
     ASSERT_EQ(first.size(), 2u);
-    CustOrderPopup* impatient = first[0]->getProgressPercentage() < first[1]->getProgressPercentage()
-                                    ? first[0]
-                                    : first[1];
+    CustOrderPopup* impatient =
+        first[0]->getProgressPercentage() < first[1]->getProgressPercentage() ? first[0] : first[1];
     CustOrderPopup* other = impatient == first[0] ? first[1] : first[0];
     serveJuice();
     EXPECT_TRUE(impatient->isFinished());
@@ -132,8 +138,19 @@ TEST_F(FloorTest, LevelsWithoutACoinGoalPayAFixedAmountPerDish) {
 TEST_F(FloorTest, TimedLevelStopsSendingCustomersInItsLastFiveSecondsAndEndsAfterItsClock) {
     startLevel({.goalType = {GoalType::Coins, GoalType::Seconds},
                 .goalValue = {500, 60},
-                .orders = {{702}, {702}, {702}, {702}, {702}, {702}, {702}, {702}, {702}, {702},
-                           {702}, {702}, {702}}});
+                .orders = {{702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702},
+                           {702}}});
     PATopPanel* c = controller();
     // The clock starts a second after the customers.
     ASSERT_TRUE(h.advanceUntil([&] { return c->getSecondLabel()->getString() == "4"; }, 70));
@@ -166,7 +183,8 @@ TEST_F(FloorTest, CustomerLevelEndsOneAndAHalfSecondsAfterItsLastCustomerLeaves)
     EXPECT_FALSE(popupShown(FloorTag::LevelResult));
     h.advance(0.2f);
     ASSERT_TRUE(popupShown(FloorTag::LevelResult));
-    EXPECT_NE(dynamic_cast<LevelSuccess*>(kitchen()->getChildByTag(FloorTag::LevelResult)), nullptr);
+    EXPECT_NE(dynamic_cast<LevelSuccess*>(kitchen()->getChildByTag(FloorTag::LevelResult)),
+              nullptr);
     EXPECT_EQ(getFinalAchivedTarget(), 1);
     EXPECT_EQ(getFailReason(), BoosterId::MoreCustomer);
 }
@@ -306,4 +324,55 @@ TEST_F(FloorTest, WinningLevelFortyWithACoinGoalSendsOneEvent) {
     std::string earned = std::to_string(getActivityCoin(701) + 1);
     EXPECT_EQ(host->analytics(), std::vector<std::string>{"LevelSuccess_T1_L40_Coin5_" + earned});
     EXPECT_EQ(getReachLevel(1), 41);
+}
+
+// Magic Serve with everyone waiting pays every customer at once: their "%d Coins", "%d Tips" and
+// "%d Combo" labels, several a customer, all rise together and each one stays readable.
+TEST_F(FloorTest, PayLabelsOfServesAtOnceNeverCoverEachOther) {
+    INCBooster(BoosterId::MagicServe, 1);
+    startLevel({.goalValue = {500, 4}, .orders = {{701, 702}, {701, 701}, {702, 701}, {701, 706}}});
+    ASSERT_TRUE(waitForCustomers(4, 40));
+    h.tap(kServeAllButton);
+    ASSERT_TRUE(waiting().empty());
+
+    auto isPayLabel = [](const stove::Label* l) {
+        const std::string& s = l->getString();
+        for (const char* end : {" Coins", " Tips", " Combo"})
+            if (s.size() > std::strlen(end) &&
+                s.compare(s.size() - std::strlen(end), std::string::npos, end) == 0)
+                return true;
+        return false;
+    };
+    std::set<std::string> seen;
+    int overlaps = 0;
+    // Long enough for the last label of the crowd to have risen and gone.
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        std::vector<stove::Label*> shown;
+        for (stove::Label* l : h.findAllOf<stove::Label>())
+            if (isPayLabel(l) && l->isVisible() && l->getScale() > 0.05f) shown.push_back(l);
+        for (stove::Label* l : shown) seen.insert(l->getString());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                stove::Rect a = shown[i]->getBoundingBox(), b = shown[j]->getBoundingBox();
+                float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+                float hgt = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+                if (w > 1.0f && hgt > 1.0f) {
+                    ++overlaps;
+                    ADD_FAILURE() << "frame " << frame << ": \"" << shown[i]->getString()
+                                  << "\" covers \"" << shown[j]->getString() << "\"";
+                }
+            }
+        }
+        if (overlaps > 5) break;
+        h.step(1);
+    }
+    // Every kind of label was there to be read.
+    auto has = [&](const char* end) {
+        return std::any_of(seen.begin(), seen.end(), [end](const std::string& s) {
+            return s.find(end) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has(" Coins"));
+    EXPECT_TRUE(has(" Tips"));
+    EXPECT_TRUE(has(" Combo"));
 }
