@@ -32,7 +32,7 @@ void showTitle() {
 }
 
 std::vector<std::string> firstScreenPictureGroups(int truck, int level) {
-    if (level <= 0) return {"title"};
+    if (level <= 0) return {"title", "title_arrivals"};
     return {"kitchen_t" + std::to_string(truck), "floor", "common"};
 }
 

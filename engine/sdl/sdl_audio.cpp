@@ -82,7 +82,8 @@ int SdlAudio::play(const std::string& file, bool loop, float volume) {
         int oldest = -1;
         for (int i = 0; i < static_cast<int>(owner_.size()); ++i) {
             if (looping_[static_cast<size_t>(i)]) continue;
-            if (oldest < 0 || owner_[static_cast<size_t>(i)] < owner_[static_cast<size_t>(oldest)]) oldest = i;
+            if (oldest < 0 || owner_[static_cast<size_t>(i)] < owner_[static_cast<size_t>(oldest)])
+                oldest = i;
         }
         if (oldest < 0) return 0;
         Mix_HaltChannel(oldest);
@@ -134,6 +135,8 @@ void SdlAudio::setVolume(int handle, float volume) {
     if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 
-bool SdlAudio::isPlaying(int handle) const { return channelOf(handle) >= 0; }
+bool SdlAudio::isPlaying(int handle) const {
+    return channelOf(handle) >= 0;
+}
 
 }  // namespace stove

@@ -66,23 +66,23 @@ SDL_Surface* SdlDevice::readFrame(std::string* error) const {
     int w = 0, h = 0;
     outputSize(w, h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                        s->pitch) == 0;
-    SDL_Surface* rgb = nullptr;
-    if (ok) {
-        // The frame's alpha is whatever blending left behind; a screenshot is opaque.
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    }
-    if (!rgb && error) *error = SDL_GetError();
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                  s->pitch) == 0)
+        return s;
+    if (error) *error = SDL_GetError();
     if (s) SDL_FreeSurface(s);
-    return rgb;
+    return nullptr;
 }
 
 bool SdlDevice::writePng(SDL_Surface* frame, const std::string& path, std::string* error) {
-    bool ok = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!frame) return false;
+    // The frame's alpha is whatever blending left behind; a screenshot is opaque.
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
+    bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
     if (!ok && error) *error = SDL_GetError();
-    if (frame) SDL_FreeSurface(frame);
+    if (rgb) SDL_FreeSurface(rgb);
+    SDL_FreeSurface(frame);
     return ok;
 }
 

@@ -56,7 +56,7 @@ public:
     // Reads back what has been drawn this frame (call before presenting) and writes a PNG.
     bool saveScreenshot(const std::string& path, std::string* error) const;
     // The two halves of it, so the frame can be presented in between: the frame's pixels
-    // (opaque; nullptr with the reason in *error), then the PNG of them (frees the surface).
+    // (nullptr with the reason in *error), then the opaque PNG of them (frees the surface).
     SDL_Surface* readFrame(std::string* error) const;
     static bool writePng(SDL_Surface* frame, const std::string& path, std::string* error);
 

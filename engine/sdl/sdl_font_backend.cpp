@@ -35,9 +35,13 @@ bool fileExists(const std::string& path) {
 // whole numbers only), so the fractional sizes of shrink-to-fit measure and draw alike.
 constexpr int kSteps = 8;
 constexpr unsigned kDpi = 72 / kSteps;
-int eighths(float size) { return std::max(kSteps, static_cast<int>(std::lround(size * kSteps))); }
+int eighths(float size) {
+    return std::max(kSteps, static_cast<int>(std::lround(size * kSteps)));
+}
 
-SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color sdlColor(Color4B c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -96,7 +100,8 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
     char head[160];
     std::snprintf(head, sizeof head, "%g|%d|%g|%08x|%08x|%g|", spec.size, spec.bold ? 1 : 0,
                   spec.outlineWidth,
-                  unsigned(spec.textColor.r << 24 | spec.textColor.g << 16 | spec.textColor.b << 8 | spec.textColor.a),
+                  unsigned(spec.textColor.r << 24 | spec.textColor.g << 16 | spec.textColor.b << 8 |
+                           spec.textColor.a),
                   unsigned(spec.outlineColor.r << 24 | spec.outlineColor.g << 16 |
                            spec.outlineColor.b << 8 | spec.outlineColor.a),
                   scale);
@@ -131,7 +136,8 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
         canvasW = std::max(canvasW, widest->w);
         canvasH = std::max(canvasH, widest->h);
     }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, canvasW, canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (canvas) SDL_FillRect(canvas, nullptr, 0);
 
     if (canvas) {
@@ -158,7 +164,8 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
     ++rasterised_;
     auto texture = std::make_shared<SdlTexture>(device_, t, "text:" + text, logical, "");
     // Forget lines nobody uses any more before the map grows large.
-    if (lines_.size() > 512) std::erase_if(lines_, [](const auto& kv) { return kv.second.expired(); });
+    if (lines_.size() > 512)
+        std::erase_if(lines_, [](const auto& kv) { return kv.second.expired(); });
     lines_[cacheKey] = texture;
     return texture;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "core/log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_texture.h"
@@ -11,14 +15,52 @@
 
 namespace stove {
 
+namespace {
+
+// A picture file in a pixel format SDL's renderers take as it is (RGBA pictures come so, opaque
+// ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
+// when it cannot be read.
+SDL_Surface* decodeForUpload(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+        loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
+        return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+// The width and height a PNG file's header gives; false when it is missing or no PNG.
+bool pngSize(const std::string& path, int& w, int& h) {
+    unsigned char head[24];
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be = [&](int at) {
+        return static_cast<int>((uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) |
+                                (uint32_t(head[at + 2]) << 8) | uint32_t(head[at + 3]));
+    };
+    w = be(16);
+    h = be(20);
+    return true;
+}
+
+}  // namespace
+
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
     // Once here, before any thread: SDL_image's PNG support starts up unguarded.
     IMG_Init(IMG_INIT_PNG);
-    for (const std::string& f : files) {
-        std::string path = assetPath(f);
-        if (path.empty() || jobs_.count(f)) continue;
-        jobs_.emplace(f, std::async(std::launch::async, [path] { return IMG_Load(path.c_str()); }));
-    }
+    for (const std::string& f : files) add(f);
+}
+
+void SdlPictureDecoder::add(const std::string& file) {
+    std::string path = assetPath(file);
+    if (path.empty() || jobs_.count(file)) return;
+    jobs_.emplace(file, std::async(std::launch::async, decodeForUpload, path));
 }
 
 SdlPictureDecoder::~SdlPictureDecoder() {
@@ -39,7 +81,8 @@ SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::str
     : device_(std::move(device)),
       manifest_(std::make_unique<AssetManifest>()),
       atlases_(std::make_unique<AtlasIndex>()),
-      decoder_(std::move(decoder)) {
+      decoder_(decoder ? std::move(decoder)
+                       : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!manifestDir.empty()) manifest_->loadFolder(manifestDir);
     atlases_->loadAssetRoot();
@@ -52,7 +95,7 @@ std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& fileName,
                                                   bool quietIfMissing) {
     std::string path = assetPath(fileName);
     if (path.empty()) return nullptr;
-    SDL_Surface* s = decoder_ ? decoder_->take(fileName) : nullptr;
+    SDL_Surface* s = decoder_->take(fileName);
     if (!s) {
         // A missing file is reported by the texture cache; only say more when a file is
         // unreadable.
@@ -84,15 +127,29 @@ std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& fileName,
 std::shared_ptr<Texture> SdlImageLoader::page(size_t index) {
     if (std::shared_ptr<Texture> live = pages_[index].lock()) return live;
     const AtlasPage& p = atlases_->pages()[index];
-    std::shared_ptr<Texture> made = loadFile(p.file, false);
-    if (!made) return nullptr;
-    int w = 0, h = 0;
-    SDL_QueryTexture(static_cast<SdlTexture*>(made.get())->handle(), nullptr, nullptr, &w, &h);
-    if (w != static_cast<int>(p.pixels.width) || h != static_cast<int>(p.pixels.height)) {
-        log("texture: the atlas page %s is %dx%d, its frames say %.0fx%.0f", p.file.c_str(), w, h,
-            p.pixels.width, p.pixels.height);
-        return nullptr;
+    const int w = static_cast<int>(p.pixels.width), h = static_cast<int>(p.pixels.height);
+    if (!decoder_->has(p.file)) {
+        // Not decoding ahead: the page's header must match its sidecar, or its pictures come from
+        // their own files.
+        int fw = 0, fh = 0;
+        if (!pngSize(assetPath(p.file), fw, fh)) {
+            log("texture: the atlas page %s is missing or not a PNG", p.file.c_str());
+            return nullptr;
+        }
+        if (fw != w || fh != h) {
+            log("texture: the atlas page %s is %dx%d, its frames say %dx%d", p.file.c_str(), fw, fh,
+                w, h);
+            return nullptr;
+        }
+        decoder_->add(p.file);
     }
+    // Decoding on its thread; uploaded when something of it is first drawn, so a frame waits
+    // only for the pages it shows.
+    std::shared_ptr<SdlPictureDecoder> decoder = decoder_;
+    std::string file = p.file;
+    auto made = std::make_shared<SdlTexture>(
+        device_, [decoder, file] { return decoder->take(file); }, w, h, p.file, p.pixels,
+        assetPath(p.file));
     pages_[index] = made;
     return made;
 }

@@ -3,9 +3,10 @@
 // at), otherwise from the file's pixels.
 //
 // A picture listed in an atlas sidecar of the pack (services/atlas_frames.h) is drawn from its
-// atlas page: the first picture asked for of a page decodes and uploads the whole page, and
-// every frame of it keeps the page alive. A picture on no page, or whose page cannot be read,
-// comes from its own file.
+// atlas page: the first picture asked for of a page starts decoding the page on a worker thread
+// (unless a decoder handed in has it ahead), the page is uploaded when something of it is first
+// drawn, and every frame of it keeps the page alive. A picture on no page, or whose page cannot be
+// read, comes from its own file.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +32,8 @@ class SdlPictureDecoder {
 public:
     // Starts decoding `files` (names relative to the asset root), one thread a file.
     explicit SdlPictureDecoder(const std::vector<std::string>& files);
+    // Starts decoding one more file (nothing when it is decoding or decoded already).
+    void add(const std::string& file);
     ~SdlPictureDecoder();
     SdlPictureDecoder(const SdlPictureDecoder&) = delete;
     SdlPictureDecoder& operator=(const SdlPictureDecoder&) = delete;
@@ -38,6 +41,8 @@ public:
     // The decoded picture of `file`, once it is done (the caller frees it); nullptr when it was
     // not asked for, was taken already or cannot be read.
     SDL_Surface* take(const std::string& file);
+    // Whether `file` was asked for and not taken yet.
+    bool has(const std::string& file) const { return jobs_.count(file) != 0; }
 
 private:
     std::unordered_map<std::string, std::future<SDL_Surface*>> jobs_;
@@ -46,7 +51,7 @@ private:
 class SdlImageLoader : public ImageLoader {
 public:
     // manifestDir may be empty: sizes then come from the files. The atlas sidecars are read from
-    // the asset root as it is now.
+    // the asset root as it is now. Without a decoder the loader makes its own.
     SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir,
                    std::shared_ptr<SdlPictureDecoder> decoder = nullptr);
     ~SdlImageLoader() override;

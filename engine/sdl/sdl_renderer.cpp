@@ -14,29 +14,46 @@ namespace {
 
 SDL_BlendFactor factor(int gl) {
     switch (gl) {
-        case BlendFunc::kZero: return SDL_BLENDFACTOR_ZERO;
-        case BlendFunc::kOne: return SDL_BLENDFACTOR_ONE;
-        case BlendFunc::kSrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
-        case BlendFunc::kOneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case BlendFunc::kSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
-        case BlendFunc::kOneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case BlendFunc::kDstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
-        case BlendFunc::kOneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-        case BlendFunc::kDstColor: return SDL_BLENDFACTOR_DST_COLOR;
-        case BlendFunc::kOneMinusDstColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        default: return SDL_BLENDFACTOR_ONE;
+        case BlendFunc::kZero:
+            return SDL_BLENDFACTOR_ZERO;
+        case BlendFunc::kOne:
+            return SDL_BLENDFACTOR_ONE;
+        case BlendFunc::kSrcColor:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFunc::kOneMinusSrcColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFunc::kSrcAlpha:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFunc::kOneMinusSrcAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFunc::kDstAlpha:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFunc::kOneMinusDstAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFunc::kDstColor:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFunc::kOneMinusDstColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default:
+            return SDL_BLENDFACTOR_ONE;
     }
 }
 
 // The fixed modes every SDL renderer has, for the blends that match one exactly.
 bool builtIn(const BlendFunc& b, SDL_BlendMode& mode) {
     using F = BlendFunc;
-    if (b == F::alpha()) mode = SDL_BLENDMODE_BLEND;
-    else if (b == F::additive()) mode = SDL_BLENDMODE_ADD;
-    else if (b.src == F::kDstColor && b.dst == F::kZero) mode = SDL_BLENDMODE_MOD;
-    else if (b.src == F::kZero && b.dst == F::kSrcColor) mode = SDL_BLENDMODE_MOD;
-    else if (b.src == F::kDstColor && b.dst == F::kOneMinusSrcAlpha) mode = SDL_BLENDMODE_MUL;
-    else return false;
+    if (b == F::alpha())
+        mode = SDL_BLENDMODE_BLEND;
+    else if (b == F::additive())
+        mode = SDL_BLENDMODE_ADD;
+    else if (b.src == F::kDstColor && b.dst == F::kZero)
+        mode = SDL_BLENDMODE_MOD;
+    else if (b.src == F::kZero && b.dst == F::kSrcColor)
+        mode = SDL_BLENDMODE_MOD;
+    else if (b.src == F::kDstColor && b.dst == F::kOneMinusSrcAlpha)
+        mode = SDL_BLENDMODE_MUL;
+    else
+        return false;
     return true;
 }
 
@@ -69,8 +86,8 @@ SdlRenderer::~SdlRenderer() {
 bool SdlRenderer::hasCustomBlends() {
     // The software renderer knows only the fixed modes; ask once with a throwaway texture.
     if (customBlends_ < 0) {
-        SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STATIC, 1, 1);
+        SDL_Texture* probe =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
         customBlends_ = probe && SDL_SetTextureBlendMode(probe, multiplyAlpha_) == 0 &&
                         SDL_SetTextureBlendMode(probe, premultiplied_) == 0;
         if (probe) SDL_DestroyTexture(probe);
@@ -120,7 +137,118 @@ void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
         Vec2 p = vp.toPixels(v.position);
         vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    indices_.assign(list.indices.begin(), list.indices.end());
+    merge(list);
+}
+
+namespace {
+
+// Boxes that only touch count as overlapping: a pixel on the shared edge may be either's.
+bool overlaps(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+SDL_FRect SdlRenderer::bounds(const DrawList& list, uint32_t first, uint32_t count) const {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const uint32_t end = first + count;
+    for (uint32_t i = first; i < end; ++i) {
+        const SDL_FPoint& p = vertices_[list.indices[i]].position;
+        if (i == first) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::merge(const DrawList& list) {
+    // Between two markers, a command joins the latest earlier batch of its texture and blend
+    // when nothing drawn since that batch overlaps it: its triangles then land on the same
+    // pixels in the same order relative to everything they touch, so the picture is the same
+    // and the texture changes fewer times.
+    constexpr size_t kLookBack = 32;
+    merged_.clear();
+    pieces_.clear();
+    indices_.clear();
+    indices_.reserve(list.indices.size());
+    size_t runStart = 0;  // first batch of the current run in merged_
+    const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
+    auto flush = [&] {
+        // Each batch's pieces in order, batch after batch.
+        for (size_t b = runStart; b < merged_.size(); ++b) {
+            DrawCommand& batch = merged_[b];
+            batch.firstIndex = static_cast<uint32_t>(indices_.size());
+            for (const Piece& p : pieces_)
+                if (p.batch == b)
+                    indices_.insert(indices_.end(), list.indices.begin() + p.first,
+                                    list.indices.begin() + p.first + p.count);
+            batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
+        }
+        pieces_.clear();
+        boxes_.clear();
+    };
+    // A clipping group's stencil (between ClipBegin and ClipContent) is kept whole: a renderer
+    // without custom blends clips to the box of all of it.
+    bool stencil = false;
+    for (const DrawCommand& c : list.commands) {
+        if (c.type != DrawCommandType::Triangles) {
+            flush();
+            merged_.push_back(c);
+            merged_.back().firstIndex = static_cast<uint32_t>(indices_.size());
+            runStart = merged_.size();
+            stencil = c.type == DrawCommandType::ClipBegin;
+            continue;
+        }
+        const uint32_t first =
+            std::min<uint32_t>(c.firstIndex, static_cast<uint32_t>(list.indices.size()));
+        const uint32_t count =
+            std::min<uint32_t>(c.indexCount, static_cast<uint32_t>(list.indices.size()) - first);
+        if (count == 0) continue;
+        // Quads one by one (so that one far off the frame or clear of the others is not held
+        // back by its neighbours), anything else whole.
+        const uint32_t piece = count % 6 == 0 && !stencil ? 6 : count;
+        for (uint32_t at = first; at < first + count; at += piece) {
+            const uint32_t n = piece;
+            const SDL_FRect box = bounds(list, at, n);
+            // Wholly off the frame: it would colour no pixel (and its picture need not be
+            // uploaded).
+            if (!stencil && !overlaps(box, frame)) continue;
+            size_t target = merged_.size();
+            const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
+            for (size_t b = merged_.size(); b-- > stop;) {
+                const DrawCommand& m = merged_[b];
+                if (m.texture == c.texture && m.blend == c.blend) {
+                    target = b;
+                    break;
+                }
+                if (overlaps(boxes_[b - runStart], box)) break;
+            }
+            if (target == merged_.size()) {
+                merged_.push_back(c);
+                boxes_.push_back(box);
+            } else {
+                boxes_[target - runStart] = unite(boxes_[target - runStart], box);
+            }
+            if (!pieces_.empty() && pieces_.back().batch == target &&
+                pieces_.back().first + pieces_.back().count == at) {
+                pieces_.back().count += n;
+            } else {
+                pieces_.push_back({target, at, n});
+            }
+        }
+    }
+    flush();
 }
 
 void SdlRenderer::retarget() {
@@ -225,7 +353,8 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
         flushRun(i);
         run = i + 6;
         if (t) {
-            int flip = (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y > uv.h ? SDL_FLIP_VERTICAL : 0);
+            int flip =
+                (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y > uv.h ? SDL_FLIP_VERTICAL : 0);
             SDL_Rect src{static_cast<int>(std::lround(std::min(uv.x, uv.w) * tw)),
                          static_cast<int>(std::lround(std::min(uv.y, uv.h) * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(std::max(uv.x, uv.w) * tw)) - src.x);
@@ -253,7 +382,8 @@ void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {
                 g.bounds = {p.x, p.y, 0, 0};
                 g.hasBounds = true;
             }
-            float x1 = std::max(g.bounds.x + g.bounds.w, p.x), y1 = std::max(g.bounds.y + g.bounds.h, p.y);
+            float x1 = std::max(g.bounds.x + g.bounds.w, p.x),
+                  y1 = std::max(g.bounds.y + g.bounds.h, p.y);
             g.bounds.x = std::min(g.bounds.x, p.x);
             g.bounds.y = std::min(g.bounds.y, p.y);
             g.bounds.w = x1 - g.bounds.x;
@@ -369,7 +499,7 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
 
-    for (const DrawCommand& c : list.commands) {
+    for (const DrawCommand& c : merged_) {
         switch (c.type) {
             case DrawCommandType::Triangles:
                 if (!groups_.empty() && !groups_.back().content) {
@@ -378,9 +508,15 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
                     drawTriangles(c);
                 }
                 break;
-            case DrawCommandType::ClipBegin: beginClip(c); break;
-            case DrawCommandType::ClipContent: clipContent(); break;
-            case DrawCommandType::ClipEnd: endClip(); break;
+            case DrawCommandType::ClipBegin:
+                beginClip(c);
+                break;
+            case DrawCommandType::ClipContent:
+                clipContent();
+                break;
+            case DrawCommandType::ClipEnd:
+                endClip();
+                break;
             case DrawCommandType::ScissorBegin: {
                 Vec2 a = viewport.toPixels(c.rect.origin);
                 Vec2 b = viewport.toPixels(Vec2(c.rect.origin.x + c.rect.size.width,
@@ -392,7 +528,9 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
                 pushScissor({x0, y0, x1 - x0, y1 - y0});
                 break;
             }
-            case DrawCommandType::ScissorEnd: popScissor(); break;
+            case DrawCommandType::ScissorEnd:
+                popScissor();
+                break;
         }
     }
     // A list that left groups open still ends on the window.

@@ -1,5 +1,7 @@
-// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per draw command
-// (the list already merges triangles that share a texture and a blend). Clipping groups render
+// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per batch. The list
+// already merges consecutive triangles that share a texture and a blend; the renderer also joins
+// a command to an earlier one of its texture and blend when nothing drawn in between overlaps it
+// (same picture, fewer texture changes). Clipping groups render
 // into offscreen targets of the frame's size:
 //   inverted (a dark overlay with lit holes): the content is drawn over white into a light map,
 //     the stencil is drawn white into it, and the map is multiplied over the scene. This needs
@@ -37,7 +39,7 @@ private:
     struct Group {
         bool inverted = false;
         float threshold = 1.0f;
-        bool content = false;  // past ClipContent
+        bool content = false;   // past ClipContent
         bool fallback = false;  // software renderer, normal clip: bounding rectangle
         SDL_FRect bounds{0, 0, 0, 0};
         bool hasBounds = false;
@@ -46,6 +48,11 @@ private:
     };
 
     void convert(const DrawList& list, const Viewport& viewport);
+    // Joins commands of one texture and blend across commands that do not overlap them, into
+    // merged_ with their indices in indices_.
+    void merge(const DrawList& list);
+    // The box in window pixels of the triangles of indices [first, first + count).
+    SDL_FRect bounds(const DrawList& list, uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
     // The software renderer's path: axis-aligned quads as rectangle copies.
     void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
@@ -68,6 +75,13 @@ private:
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct Piece {
+        size_t batch;
+        uint32_t first, count;
+    };
+    std::vector<DrawCommand> merged_;
+    std::vector<Piece> pieces_;
+    std::vector<SDL_FRect> boxes_;
     std::vector<Group> groups_;
     std::vector<SDL_Rect> scissors_;
     // Offscreen targets by nesting depth: [depth * 2] mask, [depth * 2 + 1] layer.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,13 +23,28 @@ public:
                Size logicalSize, std::string path);
     ~SdlTexture() override;
 
-    SDL_Texture* handle() const { return texture_; }
+    // A picture uploaded when it is first drawn: `pixels` gives its decoded picture then (nullptr
+    // when it cannot be had), which must be `pixelWidth` x `pixelHeight`.
+    SdlTexture(std::shared_ptr<SdlDevice> device, std::function<SDL_Surface*()> pixels,
+               int pixelWidth, int pixelHeight, std::string name, Size logicalSize,
+               std::string path);
+
+    bool isUploaded() const { return texture_ != nullptr; }
+    // nullptr when there is nothing to draw. Uploads a picture not yet uploaded.
+    SDL_Texture* handle() const {
+        if (!texture_ && pending_) upload();
+        return texture_;
+    }
     // nullptr when no mask can be made (text, or a file that cannot be read again).
     SDL_Texture* mask(float alphaThreshold) const;
 
 private:
+    void upload() const;
+
     std::shared_ptr<SdlDevice> device_;
-    SDL_Texture* texture_;
+    mutable SDL_Texture* texture_;
+    mutable std::function<SDL_Surface*()> pending_;
+    int pendingW_ = 0, pendingH_ = 0;
     std::string path_;
     mutable std::map<int, SDL_Texture*> masks_;
 };

@@ -142,7 +142,8 @@ protected:
     void quad(const Texture* t, float x0, float y0, float x1, float y1, Color4B c,
               bool flipX = false) {
         float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
-        corners(t, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, c);
+        corners(t, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}},
+                {{{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}}}, c);
     }
     // Any four corners, bottom-left, bottom-right, top-right, top-left of the picture.
     void corners(const Texture* t, std::array<Vec2, 4> at, std::array<Vec2, 4> uv, Color4B c) {
@@ -229,8 +230,109 @@ TEST_P(SdlDraw, QuadsLandWhereTheirPointsSayWithTheirTextureTintAndOpacity) {
     EXPECT_RGB(at(95, 75), 128, 128, 255);
 }
 
+// Commands of one texture join across commands that do not overlap them (fewer submissions on
+// the accelerated renderer), never across one they overlap, and the picture stays the same.
+TEST_P(SdlDraw, OneTexturesCommandsJoinOnlyAcrossCommandsTheyDoNotOverlap) {
+    writePng(dir_ / "red.png", 4, 4, [](int, int) { return 0xFFFF0000u; });
+    writePng(dir_ / "blue.png", 4, 4, [](int, int) { return 0xFF0000FFu; });
+    const Texture* red = picture("red.png");
+    const Texture* blue = picture("blue.png");
+    ASSERT_TRUE(red && blue);
+    const Color4B white(255, 255, 255, 255);
+    quad(red, 10, 10, 30, 30, white);
+    quad(blue, 40, 10, 60, 30, white);
+    quad(red, 70, 10, 90, 30, white);
+    draw();
+    if (!GetParam()) {
+        EXPECT_EQ(renderer_->lastGeometryCalls(), 2);
+    }
+    EXPECT_RGB(at(20, 20), 255, 0, 0);
+    EXPECT_RGB(at(50, 20), 0, 0, 255);
+    EXPECT_RGB(at(80, 20), 255, 0, 0);
+
+    // Red, blue over it, red again over the blue: three submissions, red on top.
+    list_.clear();
+    quad(red, 10, 50, 30, 70, white);
+    quad(blue, 20, 50, 40, 70, white);
+    quad(red, 25, 50, 35, 70, white);
+    draw();
+    if (!GetParam()) {
+        EXPECT_EQ(renderer_->lastGeometryCalls(), 3);
+    }
+    EXPECT_RGB(at(15, 60), 255, 0, 0);
+    EXPECT_RGB(at(22, 60), 0, 0, 255);
+    EXPECT_RGB(at(30, 60), 255, 0, 0);
+    EXPECT_RGB(at(38, 60), 0, 0, 255);
+}
+
+// A picture listed in an atlas sidecar is drawn from its page, by its own name and size; a page
+// whose picture does not match its sidecar is refused and the picture's own file used instead.
+TEST_P(SdlDraw, AtlasFramesDrawFromTheirPage) {
+    // Page: left 8 x 8 green, right 8 x 8 magenta.
+    writePng(dir_ / "Atlas_test_0.png", 16, 8,
+             [](int x, int) { return x < 8 ? 0xFF00FF00u : 0xFFFF00FFu; });
+    std::ofstream(dir_ / "Atlas_test_0.frames")
+        << "# frames\npage 16 8\nframe 0 0 8 8 Green.png\nframe 8 0 8 8 Magenta.png\n";
+    writePng(dir_ / "Atlas_bad_0.png", 4, 4, [](int, int) { return 0xFF000000u; });
+    std::ofstream(dir_ / "Atlas_bad_0.frames") << "page 64 64\nframe 0 0 4 4 Alone.png\n";
+    writePng(dir_ / "Alone.png", 4, 4, [](int, int) { return 0xFFFFFF00u; });
+    loader_ = std::make_unique<SdlImageLoader>(device_, "");
+    const Texture* green = picture("Green.png");
+    const Texture* magenta = picture("Magenta.png");
+    const Texture* alone = picture("Alone.png");
+    ASSERT_TRUE(green && magenta && alone);
+    EXPECT_TRUE(green->isFrame());
+    EXPECT_EQ(green->getName(), "Green.png");
+    EXPECT_EQ(green->getSize(), Size(8, 8));
+    EXPECT_EQ(green->drawTexture(), magenta->drawTexture());
+    EXPECT_FALSE(alone->isFrame());
+    EXPECT_EQ(logged("Atlas_bad_0.png"), 1);
+
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    auto add = [&](const Texture* t, float x0, float x1) {
+        const Vec2 pos[4] = {{x0, 10}, {x1, 10}, {x1, 40}, {x0, 40}};
+        list_.addQuad(t, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    };
+    add(magenta, 10, 40);
+    add(green, 50, 80);
+    add(alone, 90, 120);
+    ASSERT_EQ(list_.commands.size(), 2u);
+    draw();
+    EXPECT_RGB(at(25, 25), 255, 0, 255);
+    EXPECT_RGB(at(65, 25), 0, 255, 0);
+    EXPECT_RGB(at(105, 25), 255, 255, 0);
+}
+
+// A page decoded ahead waits for its upload until something of it is drawn on the frame.
+TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
+    writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
+    std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
+    auto decoder =
+        std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
+    loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+    const Texture* green = picture("Green.png");
+    ASSERT_NE(green, nullptr);
+    auto* page = dynamic_cast<const SdlTexture*>(green->drawTexture());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isUploaded());
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    auto add = [&](float x0, float x1) {
+        const Vec2 pos[4] = {{x0, 10}, {x1, 10}, {x1, 40}, {x0, 40}};
+        list_.addQuad(green, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    };
+    add(kW + 10, kW + 40);  // off the frame's right edge
+    draw();
+    EXPECT_FALSE(page->isUploaded());
+    list_.clear();
+    add(10, 40);
+    draw();
+    EXPECT_TRUE(page->isUploaded());
+    EXPECT_RGB(at(25, 25), 0, 255, 0);
+}
+
 TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
-    writePng(dir_ / "halves.png", 20, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+    writePng(dir_ / "halves.png", 20, 10,
+             [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
     const Texture* halves = picture("halves.png");
     quad(nullptr, 0, 0, kW, kH, {255, 255, 255, 255});
     // Far bigger than the frame on every side (a background picture on a small window).

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/texture.h"
+#include "bot/level_run.h"
 #include "bridge/CommonClass.h"
 #include "bridge/Host.h"
 #include "core/log.h"
@@ -18,6 +20,7 @@
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
+#include "scene/sprite.h"
 #include "sdl/sdl_device.h"
 #include "services/key_value_store.h"
 #include "simulated_ads.h"
@@ -98,6 +101,28 @@ TEST(DesktopPaths, SaveAndAnalyticsLiveInTheDataFolderOrBesideTheGivenStore) {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
+}
+
+// A bot-played level nobody watches opens no window, draws nothing and decodes no picture, and
+// plays the same level as one that is drawn.
+TEST_F(DesktopAppTest, ASimulatedLevelWithoutAPictureOpensNoWindowAndDrawsNothing) {
+    SDL_Quit();
+    options_.simulate = true;
+    options_.truck = 1;
+    options_.level = 1;
+    options_.seed = 1;
+    options_.storePath.clear();
+    auto app = boot();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    ASSERT_TRUE(bot::startBotLevel(1, 1, 1, true));
+    frames(*app, 5);
+    EXPECT_FALSE(stove::director().isDrawing());
+    EXPECT_TRUE(stove::director().getDrawList().commands.empty());
+    // Sizes still come from the manifest: the layout the bot reads is the drawn one.
+    stove::Sprite* bin = stove::Sprite::create("T1_Dustbin1.png");
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->getContentSize(), stove::Size(96, 96));
+    EXPECT_FALSE(bin->getTexture()->isFrame());
 }
 
 TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {

@@ -26,6 +26,11 @@ PAGE = 2048  # the largest page side: what every phone's GPU takes
 PAD = 2
 # Pictures of a screen whose lines sit in a shared manifest file.
 PREFIX_GROUPS = [
+    # The title's cook, name and play button arrive after its first frame: their own pages, so
+    # that the first frame waits for none of them.
+    ("MS_Character", "title_arrivals"),
+    ("MS_Title", "title_arrivals"),
+    ("MS_Play", "title_arrivals"),
     ("MS_", "title"),
 ]
 
@@ -43,8 +48,21 @@ def group_of(entry):
 
 
 def shelf_pack(sizes):
-    """Places (name, w, h) boxes on pages of at most PAGE x PAGE, in shelves, tallest first.
-    Returns a list of pages, each (width, height, [(name, x, y, w, h)])."""
+    """Places (name, w, h) boxes on the fewest pages of at most PAGE x PAGE, and of those the
+    packing with the least page area (it is what a screen decodes and uploads): shelves, tallest
+    first, tried at several page widths. Returns a list of pages, each (width, height,
+    [(name, x, y, w, h)])."""
+    widest = max(w for _, w, _ in sizes) + 2 * PAD
+    best = None
+    for width in range(PAGE, widest - 1, -64):
+        pages = shelf_pack_width(sizes, width)
+        key = (len(pages), sum(w * h for w, h, _ in pages))
+        if best is None or key < best[0]:
+            best = (key, pages)
+    return best[1]
+
+
+def shelf_pack_width(sizes, page_width):
     order = sorted(sizes, key=lambda s: (-s[2], -s[1], s[0]))
     pages = []  # each: {"shelves": [[y, height, x_used]], "frames": [...], "h": used}
     for name, w, h in order:
@@ -52,7 +70,7 @@ def shelf_pack(sizes):
         placed = False
         for page in pages:
             for shelf in page["shelves"]:
-                if bh <= shelf[1] and shelf[2] + bw <= PAGE:
+                if bh <= shelf[1] and shelf[2] + bw <= page_width:
                     page["frames"].append((name, shelf[2] + PAD, shelf[0] + PAD, w, h))
                     shelf[2] += bw
                     placed = True
@@ -127,7 +145,14 @@ def pack(entries, out_dir, pool=None):
         os.remove(old)
     jobs = []
     for group, sizes in sorted(groups(entries).items()):
-        for n, (w, h, frames) in enumerate(shelf_pack(sizes)):
+        # Backgrounds and counters (wider or taller than half a page) get pages of their own, so
+        # that a screen's small pictures, drawn over them in every order, share as few pages as
+        # possible.
+        large = [s for s in sizes if s[1] > PAGE // 2 or s[2] > PAGE // 2]
+        small = [s for s in sizes if s not in large]
+        pages = shelf_pack(small) if small else []
+        pages += shelf_pack(large) if large else []
+        for n, (w, h, frames) in enumerate(pages):
             jobs.append((out_dir, f"Atlas_{group}_{n}", w, h, frames))
     if pool:
         pool.starmap(write_page, jobs)

@@ -3,11 +3,14 @@
 //                      transforms, draw list, batching, SdlRenderer)
 //   BM_PlainGeometry   the same quads computed once and handed to SDL_RenderGeometry one by one
 //   BM_PlainOneCall    the same quads in a single SDL_RenderGeometry call (the floor)
-//   BM_PlayArea        truck 1's play area during level 1 (customers, stations, top panel)
-//   BM_PlayAreaPlain   one frame of that play area captured and replayed with plain
+//   BM_BusyPlayArea    truck 1's play area in level 10 while the autoplay bot plays it: orders,
+//                      customers coming and going, food cooking, particles, the top panel
+//   BM_BusyPlayAreaPlain  one frame of that play area captured and replayed with plain
 //                      SDL_RenderGeometry calls, one per draw command
-// Each frame is cleared, drawn and presented. Compare the "fps" counters; the scene graph's
-// share of the plain loop is the figure to watch.
+// Each frame is cleared, drawn and presented. The first three compare "fps"; the play area
+// pair compares main-thread CPU time a frame (the CPU column: a software GL driver's own
+// threads are not counted, and its wall time mostly measures the driver). "draw_calls" is the
+// renderer's geometry submissions a frame, "commands" the draw list's.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +23,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "bot/bot.h"
+#include "bot/level_run.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
@@ -170,9 +175,14 @@ void BM_PlainOneCall(benchmark::State& state) {
     plain(state, true);
 }
 
-// The play area of truck 1, level 1, with the SDL backends and the real asset pack, run for a
-// few seconds so the goal board has gone and customers are at the counter.
-bool startPlayArea(Bench& b) {
+// Truck 1's level 10 played by the bot with the SDL backends and the real asset pack, 30
+// simulated seconds in (undrawn, to get there fast), so that customers wait with orders, food
+// cooks and coins fly.
+constexpr int kBusyLevel = 10;
+constexpr float kBusyWarmUp = 30.0f;
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool startBusyPlayArea(Bench& b, bot::Bot& player) {
     stove::Director& d = stove::director();
     d.reset();
     stove::setAssetRoot(CURBSIDE_ASSET_DIR);
@@ -183,10 +193,17 @@ bool startPlayArea(Bench& b) {
     stove::store().open(":memory:");
     d.setFrameSize(kW, kH);
     d.setLogicalSize(kW, kH);
-    if (!game::startLevel(1, 1)) return false;
+    if (!bot::startBotLevel(1, kBusyLevel, 1, false)) return false;
+    d.setDrawing(false);
+    for (float t = 0; t < kBusyWarmUp; t += kFrame) {
+        player.update(kFrame);
+        d.tick(kFrame);
+    }
+    d.setDrawing(true);
     // Presented too: SDL keeps queueing draw calls until a frame is presented.
-    for (int i = 0; i < 60 * 8; ++i) {
-        d.tick(1.0f / 60);
+    for (int i = 0; i < 60; ++i) {
+        player.update(kFrame);
+        d.tick(kFrame);
         SDL_RenderPresent(b.device->renderer());
     }
     return true;
@@ -201,23 +218,30 @@ void stopPlayArea(Bench& b) {
     stove::setAssetRoot(b.dir.string());
 }
 
-void BM_PlayArea(benchmark::State& state) {
+void BM_BusyPlayArea(benchmark::State& state) {
     Bench& b = Bench::get();
-    if (!b.device || !startPlayArea(b)) return state.SkipWithError("no play area");
+    bot::Bot player;
+    if (!b.device || !startBusyPlayArea(b, player)) return state.SkipWithError("no play area");
+    auto& renderer = static_cast<stove::SdlRenderer&>(stove::director().getRenderer());
+    double calls = 0, commands = 0;
     for (auto _ : state) {
-        stove::director().tick(1.0f / 60);
+        player.update(kFrame);
+        stove::director().tick(kFrame);
         SDL_RenderPresent(b.device->renderer());
+        calls += renderer.lastGeometryCalls();
+        commands += static_cast<double>(stove::director().getDrawList().commands.size());
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["commands"] =
-        static_cast<double>(stove::director().getDrawList().commands.size());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = calls / frames;
+    state.counters["commands"] = commands / frames;
     stopPlayArea(b);
 }
 
-void BM_PlayAreaPlain(benchmark::State& state) {
+void BM_BusyPlayAreaPlain(benchmark::State& state) {
     Bench& b = Bench::get();
-    if (!b.device || !startPlayArea(b)) return state.SkipWithError("no play area");
+    bot::Bot player;
+    if (!b.device || !startBusyPlayArea(b, player)) return state.SkipWithError("no play area");
     // One frame's triangles, already in pixels, replayed command by command.
     const stove::DrawList& list = stove::director().getDrawList();
     const stove::Viewport& vp = stove::director().getViewport();
@@ -249,7 +273,7 @@ void BM_PlayAreaPlain(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["commands"] = static_cast<double>(calls.size());
+    state.counters["draw_calls"] = static_cast<double>(calls.size());
     stopPlayArea(b);
 }
 
@@ -258,5 +282,6 @@ void BM_PlayAreaPlain(benchmark::State& state) {
 BENCHMARK(BM_SceneGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlayArea)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlayAreaPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Ten simulated seconds of play each, timed by the main thread's CPU.
+BENCHMARK(BM_BusyPlayArea)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BusyPlayAreaPlain)->Unit(benchmark::kMillisecond)->Iterations(600);
