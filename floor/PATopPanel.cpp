@@ -1,12 +1,12 @@
 #include "floor/PATopPanel.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "action/actions.h"
 #include "action/ease.h"
+#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "content/TruckCatalogue.h"
@@ -20,16 +20,15 @@
 #include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"
 #include "playarea/PlayareaController.h"
+#include "screenkit/ZimoSprite.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/Sound.h"
-#include "screenkit/ZimoSprite.h"
 #include "services/audio.h"
 #include "state/Boosters.h"
-#include "state/Globals.h"
 
 using namespace stove;
 
@@ -161,21 +160,13 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     addChild(customers_, 1);
 }
 
-void PATopPanel::onTouchEnded(const Touch& touch) {
-    storeTouchPoint(touch);
-}
+void PATopPanel::onTouchEnded(const Touch& touch) { storeTouchPoint(touch); }
 
-int PATopPanel::secondGoalType() const {
-    return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1;
-}
+int PATopPanel::secondGoalType() const { return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1; }
 
-int PATopPanel::specialTarget() const {
-    return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0;
-}
+int PATopPanel::specialTarget() const { return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0; }
 
-bool PATopPanel::hasTwoGoalValues() const {
-    return LevelGoalValue.size() == 2;
-}
+bool PATopPanel::hasTwoGoalValues() const { return LevelGoalValue.size() == 2; }
 
 bool PATopPanel::resultPopupShown() const {
     Node* k = kitchen();
@@ -207,10 +198,8 @@ void PATopPanel::CreateCustomerOrder() {
         addChild(b, 2);
         bubbles_[static_cast<size_t>(p)] = b;
     }
-    if (stove::random().uniformInt(1, 2) == 1)
-        placeOrder_ = {2, 1, 0, 3};
-    else
-        placeOrder_ = {0, 2, 1, 3};
+    if (stove::random().uniformInt(1, 2) == 1) placeOrder_ = {2, 1, 0, 3};
+    else placeOrder_ = {0, 2, 1, 3};
     shuffleRandomTimes(placeOrder_);
 }
 
@@ -231,9 +220,7 @@ void PATopPanel::PlayareaHintOverCallBack() {
     scheduleOnce([this](float) { StartTimer(); }, 1.0f, "StartTimer");
 }
 
-void PATopPanel::getCustReadyToCome() {
-    ready_ = true;
-}
+void PATopPanel::getCustReadyToCome() { ready_ = true; }
 
 void PATopPanel::CallGeneratedCustomer() {
     if (!ready_) return;
@@ -255,8 +242,8 @@ void PATopPanel::CallGeneratedCustomer() {
     ready_ = false;
     float x = CustomerPosi[static_cast<size_t>(place)].x;
     float walk = (x + 500) * 4 / (CustomerPosi[2].x + 500);
-    bubbles_[static_cast<size_t>(place)]->ActivateOrder(
-        CustOrderV[static_cast<size_t>(orderIndex_)], walk);
+    bubbles_[static_cast<size_t>(place)]->ActivateOrder(CustOrderV[static_cast<size_t>(orderIndex_)],
+                                                       walk);
     customers_->CreateCustomer(figure, place, walk);
     ++orderIndex_;
     ++customersSent_;
@@ -292,14 +279,12 @@ bool PATopPanel::ServeCustomer(ZimoSprite* dish, Node* kitchenLayer) {
     Node* layer = kitchenLayer ? kitchenLayer : kitchen();
     if (layer && dish->getParent()) {
         if (Sprite* copy = Sprite::create(getReceipeImageName(recipe))) {
-            Vec2 from = layer->convertToNodeSpace(
-                dish->getParent()->convertToWorldSpace(dish->getPosition()));
+            Vec2 from = layer->convertToNodeSpace(dish->getParent()->convertToWorldSpace(dish->getPosition()));
             Vec2 to = layer->convertToNodeSpace(chosen->getItemPosi(recipe));
             copy->setPosition(from);
             copy->setScale(2);
             layer->addChild(copy, 100);
-            copy->runAction(
-                Sequence::create(JumpTo::create(0.3f, to, 50, 1), RemoveSelf::create()));
+            copy->runAction(Sequence::create(JumpTo::create(0.3f, to, 50, 1), RemoveSelf::create()));
         }
     }
     serveDish(chosen, recipe);
@@ -316,10 +301,8 @@ void PATopPanel::serveDish(CustOrderPopup* b, int recipe) {
     ++dishesServed_;
     stopSound(sparkleSound_);
     sparkleSound_ = playSound("FoodGiveSparkle.mp3", false);
-    if (b->getActivityList().empty())
-        completeCustomer(b);
-    else
-        b->ResetProgress();
+    if (b->getActivityList().empty()) completeCustomer(b);
+    else b->ResetProgress();
 }
 
 void PATopPanel::completeCustomer(CustOrderPopup* b) {
@@ -332,9 +315,9 @@ void PATopPanel::completeCustomer(CustOrderPopup* b) {
     int place = b->getOrderIndex();
     float free = static_cast<float>(stove::random().uniformReal(2.5, 3.0));
     b->runAction(Sequence::create(
-        DelayTime::create(0.6f), CallFunc::create([b] { b->PopupClose(); }),
-        DelayTime::create(0.1f), CallFunc::create([this, place] { customers_->CustomeOut(place); }),
-        DelayTime::create(free), CallFunc::create([b] { b->ResetPopup(); })));
+        DelayTime::create(0.6f), CallFunc::create([b] { b->PopupClose(); }), DelayTime::create(0.1f),
+        CallFunc::create([this, place] { customers_->CustomeOut(place); }), DelayTime::create(free),
+        CallFunc::create([b] { b->ResetPopup(); })));
     scheduleOnce([this](float) { CheckLevelDone(); }, 2.5f, "CheckLevelDone");
 }
 
@@ -355,11 +338,8 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     Sprite* icon = Sprite::create(getGoalImageName(goalType));
     if (!icon) {
         // Without its picture the goal still counts when the icon would have landed.
-        scheduleOnce(
-            [landed](float) {
-                if (landed) landed();
-            },
-            delay + time, format("GoalIcon%d", ++payouts_));
+        scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
+                     format("GoalIcon%d", ++payouts_));
         return time;
     }
     BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
@@ -369,9 +349,7 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     addChild(icon, 199);
     icon->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
                                      EaseInOut::create(BezierTo::create(time, path), 2.0f),
-                                     CallFunc::create([landed] {
-                                         if (landed) landed();
-                                     }),
+                                     CallFunc::create([landed] { if (landed) landed(); }),
                                      RemoveSelf::create()));
     return time;
 }
@@ -447,8 +425,8 @@ void PATopPanel::LikeCollect(Vec2 point) {
 
 void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
-        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point,
-                      0.3f, 40);
+        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
+                      40);
     if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) {
         totalCoins_ += coins + tips;
         return;
@@ -459,13 +437,11 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
     int amount = coins + tips;
     // One key per pay-out: two customers paying close together both count.
-    scheduleOnce(
-        [this, amount](float) {
-            goalProgress_ += amount;
-            totalCoins_ += amount;
-            updateTargetValue(true);
-        },
-        flight + 0.33f, format("CoinCollect%d", ++payouts_));
+    scheduleOnce([this, amount](float) {
+        goalProgress_ += amount;
+        totalCoins_ += amount;
+        updateTargetValue(true);
+    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
@@ -476,11 +452,11 @@ void PATopPanel::AddCombo(Vec2 point) {
     }
     comboWindow_->stopAllActions();
     comboWindow_->setPercentage(100);
-    comboWindow_->runAction(
-        Sequence::create(ProgressTo::create(kComboWindow, 0), CallFunc::create([this] {
-                             comboCount_ = 0;
-                             comboSteps_->setPercentage(0);
-                         })));
+    comboWindow_->runAction(Sequence::create(ProgressTo::create(kComboWindow, 0),
+                                             CallFunc::create([this] {
+                                                 comboCount_ = 0;
+                                                 comboSteps_->setPercentage(0);
+                                             })));
     ++comboCount_;
     maxCombo_ = std::max(maxCombo_, comboCount_);
     comboSteps_->setPercentage(comboCount_ * 20.0f);
@@ -555,8 +531,7 @@ void PATopPanel::LevelDone() {
     if (goalProgress_ < goalTarget_) {
         openSecondChance();
     } else if (Node* k = kitchen()) {
-        if (LevelSuccess* won = LevelSuccess::create(levelRecord()))
-            k->addChild(won, kPopupZ, FloorTag::LevelResult);
+        if (LevelSuccess* won = LevelSuccess::create(levelRecord())) k->addChild(won, kPopupZ, FloorTag::LevelResult);
     }
 }
 
@@ -705,10 +680,8 @@ void PATopPanel::UseBooster(int boosterId) {
 
 void PATopPanel::PauseAllChild(Node* node, bool pause) {
     if (!node) return;
-    if (pause)
-        node->pause();
-    else
-        node->resume();
+    if (pause) node->pause();
+    else node->resume();
     for (Node* child : node->getChildren()) PauseAllChild(child, pause);
 }
 
@@ -717,17 +690,13 @@ void PATopPanel::PauseAllActivity() {
     if (Node* k = kitchen()) PauseAllChild(k, true);
 }
 
-void PATopPanel::ResumeAllActivity() {
-    resumeLevel();
-}
+void PATopPanel::ResumeAllActivity() { resumeLevel(); }
 
 void PATopPanel::StartHint() {
     kitchen_.CheckHint();
 }
 
-void PATopPanel::ChangeMood(int place, int mood) {
-    customers_->ChangeMood(place, mood);
-}
+void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place, mood); }
 
 void PATopPanel::ResumeLevelAfterFail() {
     resumeLevel();

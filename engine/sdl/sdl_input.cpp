@@ -40,8 +40,7 @@ void SdlInput::key(KeyCode k) {
 
 void SdlInput::setBlocked(bool blocked) {
     if (blocked && !blocked_) {
-        for (auto& [id, at] : live_)
-            director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
+        for (auto& [id, at] : live_) director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
         live_.clear();
         fingers_.clear();
         mouseDown_ = false;
@@ -80,12 +79,10 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                     setBackground(false);
                     break;
-                default:
-                    break;
+                default: break;
             }
             return;
-        default:
-            break;
+        default: break;
     }
     if (blocked_) return;
     switch (e.type) {
@@ -136,8 +133,7 @@ void SdlInput::handle(const SDL_Event& e) {
                 key(KeyCode::Menu);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

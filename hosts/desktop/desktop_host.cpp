@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "ad_overlay.h"
 #include "core/log.h"
@@ -14,18 +14,10 @@
 
 namespace desktop {
 
-void DesktopHost::showBanner() {
-    ads_.showBanner();
-}
-void DesktopHost::hideBanner() {
-    ads_.hideBanner();
-}
-void DesktopHost::showInterstitial() {
-    ads_.showInterstitial();
-}
-void DesktopHost::showRewardedVideo() {
-    ads_.showRewardedVideo();
-}
+void DesktopHost::showBanner() { ads_.showBanner(); }
+void DesktopHost::hideBanner() { ads_.hideBanner(); }
+void DesktopHost::showInterstitial() { ads_.showInterstitial(); }
+void DesktopHost::showRewardedVideo() { ads_.showRewardedVideo(); }
 
 void DesktopHost::analyticsEvent(const std::string& text) {
     stove::log("analytics: %s", text.c_str());
@@ -51,13 +43,8 @@ void DesktopHost::exitPopup() {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
     };
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                           nullptr,
-                           "Curbside Kitchen",
-                           "Do you want to quit the game?",
-                           2,
-                           buttons,
-                           nullptr};
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Curbside Kitchen",
+                           "Do you want to quit the game?", 2, buttons, nullptr};
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         stove::log("exit popup: no dialog available (%s)", SDL_GetError());
@@ -70,12 +57,8 @@ void DesktopHost::exitPopup() {
     }
 }
 
-void DesktopHost::vibrate(int duration) {
-    stove::log("vibrate: %d", duration);
-}
-void DesktopHost::cancelVibrate() {
-    stove::log("vibrate: cancelled");
-}
+void DesktopHost::vibrate(int duration) { stove::log("vibrate: %d", duration); }
+void DesktopHost::cancelVibrate() { stove::log("vibrate: cancelled"); }
 
 void DesktopPlatform::messageBox(const std::string& title, const std::string& message) {
     stove::log("message box: \"%s\" \"%s\"", title.c_str(), message.c_str());

@@ -22,9 +22,7 @@ bool toDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end;
 }
 
-bool inRange(long long v, long long lo, long long hi) {
-    return v >= lo && v <= hi;
-}
+bool inRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -130,8 +128,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             size_t x = value(v) ? v.find('x') : std::string::npos;
             long long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) ||
-                !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) ||
+                !toInt(v.substr(x + 1), h) || !inRange(w, 64, 8192) || !inRange(h, 64, 8192))
                 return fail("--size needs WxH in pixels, as in 1386x640");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);

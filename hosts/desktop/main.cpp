@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseHostOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "curbside: %s\n\n%s", parsed.error.c_str(),
-                     desktop::hostUsage().c_str());
+        std::fprintf(stderr, "curbside: %s\n\n%s", parsed.error.c_str(), desktop::hostUsage().c_str());
         return 2;
     }
     desktop::HostOptions options = parsed.options;

@@ -40,10 +40,8 @@ bool load(const char* file, Picture& pic) {
     pic.h = c->h;
     pic.px.resize(static_cast<size_t>(c->w) * c->h);
     for (int y = 0; y < c->h; ++y) {
-        auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-        for (int x = 0; x < c->w; ++x)
-            pic.px[static_cast<size_t>(y) * c->w + x] = row[x] & 0xFFFFFF;
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w; ++x) pic.px[static_cast<size_t>(y) * c->w + x] = row[x] & 0xFFFFFF;
     }
     SDL_FreeSurface(c);
     return true;
@@ -78,9 +76,8 @@ bool near(const Rgb& a, double r, double g, double b, double tol) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::printf(
-            "usage: screenshot_check FILE [--size WxH] [--min-colours N] "
-            "[--region X,Y,W,H,CHECK]...\n");
+        std::printf("usage: screenshot_check FILE [--size WxH] [--min-colours N] "
+                    "[--region X,Y,W,H,CHECK]...\n");
         return 2;
     }
     Picture pic;
@@ -123,8 +120,7 @@ int main(int argc, char** argv) {
             char got[96];
             std::snprintf(got, sizeof got, "average %.0f:%.0f:%.0f", avg.r, avg.g, avg.b);
             int want = 0;
-            if (std::sscanf(check.c_str(), "has:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol, &want) ==
-                5) {
+            if (std::sscanf(check.c_str(), "has:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol, &want) == 5) {
                 int n = 0;
                 for (int yy = y; yy < y + h; ++yy)
                     for (int xx = x; xx < x + w; ++xx) {
@@ -132,7 +128,8 @@ int main(int argc, char** argv) {
                         n += near({double(c >> 16 & 255), double(c >> 8 & 255), double(c & 255)}, r,
                                   g, b, tol);
                     }
-                if (n < want) fail("region " + v + ": only " + std::to_string(n) + " such pixels");
+                if (n < want)
+                    fail("region " + v + ": only " + std::to_string(n) + " such pixels");
             } else if (check == "busy") {
                 size_t n = colours(pic, x, y, w, h);
                 if (n < 8) fail("region " + v + " is flat (" + std::to_string(n) + " colours)");

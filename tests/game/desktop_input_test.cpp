@@ -499,3 +499,30 @@ TEST_F(DesktopInputTest, ARecordingKeepsACopyOfTheSaveItStartedFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, ClosingTheWindowEndsTheLoopInTheFrameItArrives) {
+    HostOptions o = options_;
+    o.screenshotPath = (dir_ / "never.png").string();
+    o.screenshotAfter = 600;
+    o.recordPath = (dir_ / "closed.txt").string();
+    auto app = boot(o);
+    frames(*app, 0.5);
+    stove::store().setInt(StoreKey::GameCoin, 4321);  // not flushed yet
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_NEAR(app->gameTime(), 0.5 + 1.0 / 60, 0.5 / 60) << "one more frame, no more";
+    app->saveForExit();
+    EXPECT_FALSE(fs::exists(o.screenshotPath));
+    stove::KeyValueStore kept;
+    ASSERT_TRUE(kept.open(options_.storePath));
+    EXPECT_EQ(kept.getInt(StoreKey::GameCoin), 4321) << "flushed on the way out";
+    kept.close();
+    // The recording ends with the frame the run stopped in.
+    EXPECT_NE(read(o.recordPath).find("at 0.500 quit"), std::string::npos) << read(o.recordPath);
+}
+
+}  // namespace

@@ -31,8 +31,9 @@ TEST_F(FloorTest, SharedDishGoesToTheLeastPatientCustomer) {
     ASSERT_TRUE(waitForCustomers(2));
     auto first = waiting();
     ASSERT_EQ(first.size(), 2u);
-    CustOrderPopup* impatient =
-        first[0]->getProgressPercentage() < first[1]->getProgressPercentage() ? first[0] : first[1];
+    CustOrderPopup* impatient = first[0]->getProgressPercentage() < first[1]->getProgressPercentage()
+                                    ? first[0]
+                                    : first[1];
     CustOrderPopup* other = impatient == first[0] ? first[1] : first[0];
     serveJuice();
     EXPECT_TRUE(impatient->isFinished());
@@ -138,19 +139,8 @@ TEST_F(FloorTest, LevelsWithoutACoinGoalPayAFixedAmountPerDish) {
 TEST_F(FloorTest, TimedLevelStopsSendingCustomersInItsLastFiveSecondsAndEndsAfterItsClock) {
     startLevel({.goalType = {GoalType::Coins, GoalType::Seconds},
                 .goalValue = {500, 60},
-                .orders = {{702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702},
-                           {702}}});
+                .orders = {{702}, {702}, {702}, {702}, {702}, {702}, {702}, {702}, {702}, {702},
+                           {702}, {702}, {702}}});
     PATopPanel* c = controller();
     // The clock starts a second after the customers.
     ASSERT_TRUE(h.advanceUntil([&] { return c->getSecondLabel()->getString() == "4"; }, 70));
@@ -183,8 +173,7 @@ TEST_F(FloorTest, CustomerLevelEndsOneAndAHalfSecondsAfterItsLastCustomerLeaves)
     EXPECT_FALSE(popupShown(FloorTag::LevelResult));
     h.advance(0.2f);
     ASSERT_TRUE(popupShown(FloorTag::LevelResult));
-    EXPECT_NE(dynamic_cast<LevelSuccess*>(kitchen()->getChildByTag(FloorTag::LevelResult)),
-              nullptr);
+    EXPECT_NE(dynamic_cast<LevelSuccess*>(kitchen()->getChildByTag(FloorTag::LevelResult)), nullptr);
     EXPECT_EQ(getFinalAchivedTarget(), 1);
     EXPECT_EQ(getFailReason(), BoosterId::MoreCustomer);
 }
