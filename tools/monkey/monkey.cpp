@@ -189,10 +189,10 @@ private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     float real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
-    void frames(int n) {
+    void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) {
-            stove::director().tick(kFrame);
-            if (!away_) wallSeconds_ += kFrame;
+            stove::director().tick(dt);
+            if (!away_) wallSeconds_ += dt;
             ++frames_;
         }
         if (gShared) gShared->frames = frames_;
@@ -305,9 +305,13 @@ private:
             Native::ScaleMyView(roll % 2 != 0);
             frames(1);
         } else if (roll < 985) {
-            const int n = pick(0, 7) == 0 ? pick(60, 600) : pick(5, 40);
-            std::snprintf(what, sizeof what, "wait %d frames", n);
-            frames(n);
+            // Time passes in the steps a host may feed: 1/60 s up to the windowed host's 0.1 s.
+            static const float steps[] = {kFrame, 1.0f / 30.0f, 0.1f};
+            const float dt = steps[pick(0, 2)];
+            const int n = pick(0, 7) == 0 ? pick(20, 200) : pick(3, 20);
+            std::snprintf(what, sizeof what, "wait %d frames of %.3f s", n,
+                          static_cast<double>(dt));
+            frames(n, dt);
         } else {
             const int truck = pick(1, 3), level = pick(1, 50);
             std::snprintf(what, sizeof what, "jump to level %d:%d", truck, level);
@@ -529,7 +533,7 @@ int runMany(const Options& o) {
         removeScratch(it->store);
         munmap(sh, sizeof(Shared));
         running.erase(it);
-        if (done % 50 == 0 || done == episodes) {
+        if (done % 10 == 0 || done == episodes) {
             double secs =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf(
