@@ -17,6 +17,10 @@
 
 #include <cxxabi.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -74,6 +78,16 @@ struct Shared {
 
 Shared* gShared = nullptr;
 uint64_t gSeed = 0;
+
+// With the leak checker built in (and on), whether the episode just torn down leaked; an
+// episode's child ends with _exit, which skips the checker's own run at exit.
+bool leaked() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
 
 // A crash inside an episode: say where, then die as the signal would.
 void onFatalSignal(int sig) {
@@ -448,6 +462,7 @@ int replay(const Options& o) {
         frames = ep.frameCount();
     }
     removeScratch(store);
+    if (failure.empty() && leaked()) failure = "memory leaked (see the report above)";
     if (!failure.empty()) {
         std::printf("monkey: FAILED seed %llu event %lld: %s\n",
                     static_cast<unsigned long long>(o.seed), shared.event.load(), failure.c_str());
@@ -494,6 +509,7 @@ int runMany(const Options& o) {
                 for (const std::string& s : ep.screens()) list += s + "\n";
                 std::snprintf(shared->screens, sizeof shared->screens, "%s", list.c_str());
             }
+            if (failure.empty() && leaked()) failure = "memory leaked (see the report above)";
             std::snprintf(shared->failure, sizeof shared->failure, "%s", failure.c_str());
             std::fflush(stdout);
             _exit(failure.empty() ? 0 : 1);
