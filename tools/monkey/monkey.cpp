@@ -328,8 +328,11 @@ private:
             frames(n, dt);
         } else {
             const int truck = pick(1, 3), level = pick(1, 50);
-            std::snprintf(what, sizeof what, "jump to level %d:%d", truck, level);
-            game::startLevel(truck, level, {.replaceRunning = true});
+            // One jump in five opens the level first, as if the levels before it were won.
+            const bool open = pick(0, 4) == 0;
+            std::snprintf(what, sizeof what, "jump to level %d:%d%s", truck, level,
+                          open ? ", opened" : "");
+            game::startLevel(truck, level, {.openLevel = open, .replaceRunning = true});
             frames(pick(1, 10));
         }
         return what;
@@ -456,10 +459,19 @@ int replay(const Options& o) {
     std::string store = scratchStore(o.seed);
     std::string failure;
     long long frames = 0;
+    std::string state;
     {
         Episode ep(o.seed, o, store);
         failure = ep.run(o.episodeEvents);
         frames = ep.frameCount();
+        // What the save holds at the end, so two replays can be compared at a glance.
+        stove::KeyValueStore& s = stove::store();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "coins %d, diamonds %d, energy %d, reach %d/%d/%d",
+                      s.getInt("GameCoin"), s.getInt("GameDiamond"), s.getInt("GameEnergy"),
+                      s.getInt("setReachLevel_1"), s.getInt("setReachLevel_2"),
+                      s.getInt("setReachLevel_3"));
+        state = buf;
     }
     removeScratch(store);
     if (failure.empty() && leaked()) failure = "memory leaked (see the report above)";
@@ -468,8 +480,9 @@ int replay(const Options& o) {
                     static_cast<unsigned long long>(o.seed), shared.event.load(), failure.c_str());
         return 1;
     }
-    std::printf("monkey: seed %llu: %lld events, %lld frames, every invariant held\n",
-                static_cast<unsigned long long>(o.seed), shared.event.load(), frames);
+    std::printf("monkey: seed %llu: %lld events, %lld frames, every invariant held; %s\n",
+                static_cast<unsigned long long>(o.seed), shared.event.load(), frames,
+                state.c_str());
     return 0;
 }
 
