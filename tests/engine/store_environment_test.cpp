@@ -350,13 +350,16 @@ std::string inChild(const fs::path& dir, Isolation iso,
 
 // The common story of trouble around a good save: the store opens, reads the progress, plays on
 // from memory with the file untouched, says so once, and saves again once `clear` has run.
-std::string troubleStory(const fs::path& path, const std::function<void()>& clear) {
+// `during` brings trouble that starts while the game is already playing.
+std::string troubleStory(const fs::path& path, const std::function<void()>& clear,
+                         const std::function<void()>& during = {}) {
     const std::string before = readAll(path);
     LogCapture log;
     KeyValueStore s;
     if (!s.open(path.string())) return "the store did not open at all";
     if (std::string e = expectProgress(s); !e.empty())
         return "progress lost: " + e + "\n" + log.all();
+    if (during) during();
     s.setInt("GameCoin", 600);
     s.flush();
     s.setInt("setReachLevel_1", 7);
@@ -383,18 +386,28 @@ std::string troubleStory(const fs::path& path, const std::function<void()>& clea
     return "";
 }
 
+void fillDisk(const fs::path& filler) {
+    int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string block(4096, 'z');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
 std::string fullDisk(const fs::path& dir) {
     const fs::path path = dir / "save.db";
     makeSave(path);
     const fs::path filler = dir / "filler";
-    {
-        int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
-        std::string block(4096, 'z');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
+    fillDisk(filler);
     return troubleStory(path, [&] { fs::remove(filler); });
+}
+
+std::string diskFillsWhilePlaying(const fs::path& dir) {
+    const fs::path path = dir / "save.db";
+    makeSave(path);
+    const fs::path filler = dir / "filler";
+    return troubleStory(
+        path, [&] { fs::remove(filler); }, [&] { fillDisk(filler); });
 }
 
 std::string readOnlyFile(const fs::path& dir) {
@@ -516,7 +529,11 @@ struct Environment {
 
 TEST(StorePlaces, TroubleAroundAGoodSaveNeverSetsItAsideAndNonFilesAreRefused) {
     const std::vector<Environment> cases = {
-        {"a full disk (small tmpfs)", {.tmpfs = true}, fullDisk, Outcome::Kept},
+        {"a full disk at launch (small tmpfs)", {.tmpfs = true}, fullDisk, Outcome::Kept},
+        {"a disk that fills up while playing (small tmpfs)",
+         {.tmpfs = true},
+         diskFillsWhilePlaying,
+         Outcome::Kept},
         {"a read-only file", {.asNobody = true}, readOnlyFile, Outcome::Kept},
         {"a read-only folder", {.asNobody = true}, readOnlyFolder, Outcome::Kept},
         {"a lock held by another process", {}, lockedByAnotherProcess, Outcome::Kept},
