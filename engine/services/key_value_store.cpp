@@ -14,13 +14,14 @@
 #include <utility>
 
 #include "core/log.h"
+#include "services/platform.h"
 
 namespace stove {
 
 namespace {
 
 // Seconds between two tries to save again while the store plays on from memory.
-constexpr auto kRetryInterval = std::chrono::seconds(5);
+constexpr std::time_t kRetrySeconds = 5;
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -266,7 +267,7 @@ bool KeyValueStore::playFromMemory(const std::string& why, sqlite3* from) {
     saving_ = false;
     if (!noticeGiven_) noticeDue_ = true;
     if (notSavingListener_ && takeNotSavingNotice()) notSavingListener_();
-    nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    nextRetry_ = wallClock().now() + kRetrySeconds;
     if (!mayRetry_) {
         log("store: cannot use \"%s\" (%s); the file is left as it is and this session's "
             "progress is kept in memory only",
@@ -376,7 +377,7 @@ bool KeyValueStore::checkIntegrity(std::string* why) {
 bool KeyValueStore::retrySaving() {
     if (saving_) return true;
     if (!mayRetry_ || !db_) return false;
-    nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    nextRetry_ = wallClock().now() + kRetrySeconds;
     if (inTransaction_) flush();
     sqlite3* file = nullptr;
     std::string why;
@@ -453,7 +454,7 @@ void KeyValueStore::flush() {
         }
         pending_.clear();
     }
-    if (!saving_ && mayRetry_ && std::chrono::steady_clock::now() >= nextRetry_) retrySaving();
+    if (!saving_ && mayRetry_ && wallClock().now() >= nextRetry_) retrySaving();
 }
 
 void KeyValueStore::leaveFile() {

@@ -11,7 +11,7 @@
 // path that is not a regular file (a device, a folder) is refused and never opened.
 #pragma once
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
@@ -114,7 +114,8 @@ private:
     bool mayRetry_ = false;
     std::set<std::string> dirty_;
     std::vector<Write> pending_;
-    std::chrono::steady_clock::time_point nextRetry_{};
+    // Wall-clock second of the next try to save again.
+    std::time_t nextRetry_ = 0;
     std::function<void()> notSavingListener_;
 };
 

@@ -2,12 +2,14 @@
 // kept as it is, repaired with a log line, or set aside (renamed, never overwritten) for a fresh
 // store. Trouble around a good file (a full disk, a lock, a read-only file or folder) never sets
 // it aside: the file stays untouched, the game plays on from memory, is told once, and saves
-// again when the trouble clears. Something that is not a regular file is never opened or moved.
+// again when the trouble clears; two games racing for a new save never move each other's file.
+// Something that is not a regular file is never opened or moved.
 #include <fcntl.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,13 +350,16 @@ std::string inChild(const fs::path& dir, Isolation iso,
 
 // The common story of trouble around a good save: the store opens, reads the progress, plays on
 // from memory with the file untouched, says so once, and saves again once `clear` has run.
-std::string troubleStory(const fs::path& path, const std::function<void()>& clear) {
+// `during` brings trouble that starts while the game is already playing.
+std::string troubleStory(const fs::path& path, const std::function<void()>& clear,
+                         const std::function<void()>& during = {}) {
     const std::string before = readAll(path);
     LogCapture log;
     KeyValueStore s;
     if (!s.open(path.string())) return "the store did not open at all";
     if (std::string e = expectProgress(s); !e.empty())
         return "progress lost: " + e + "\n" + log.all();
+    if (during) during();
     s.setInt("GameCoin", 600);
     s.flush();
     s.setInt("setReachLevel_1", 7);
@@ -381,18 +386,28 @@ std::string troubleStory(const fs::path& path, const std::function<void()>& clea
     return "";
 }
 
+void fillDisk(const fs::path& filler) {
+    int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string block(4096, 'z');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
 std::string fullDisk(const fs::path& dir) {
     const fs::path path = dir / "save.db";
     makeSave(path);
     const fs::path filler = dir / "filler";
-    {
-        int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
-        std::string block(4096, 'z');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
+    fillDisk(filler);
     return troubleStory(path, [&] { fs::remove(filler); });
+}
+
+std::string diskFillsWhilePlaying(const fs::path& dir) {
+    const fs::path path = dir / "save.db";
+    makeSave(path);
+    const fs::path filler = dir / "filler";
+    return troubleStory(
+        path, [&] { fs::remove(filler); }, [&] { fillDisk(filler); });
 }
 
 std::string readOnlyFile(const fs::path& dir) {
@@ -461,6 +476,50 @@ std::string notAFile(const fs::path& dir, const std::function<void(const fs::pat
     return "";
 }
 
+// Two games started at the same moment on a save that does not exist yet: whichever loses the
+// race for the new file plays on from memory; neither moves the other's file.
+std::string twoGamesOnANewSave(const fs::path& dir) {
+    for (int trial = 0; trial < 20; ++trial) {
+        const fs::path path = dir / ("save-" + std::to_string(trial) + ".db");
+        int go[2];
+        if (pipe(go) != 0) return "pipe failed";
+        pid_t games[2];
+        for (pid_t& g : games) {
+            g = fork();
+            if (g == 0) {
+                char c = 0;
+                ssize_t n = read(go[0], &c, 1);
+                (void)n;
+                KeyValueStore s;
+                s.open(path.string());
+                s.setInt("GameCoin", 100);
+                s.flush();
+                const bool setAside = !s.setAsidePath().empty();
+                s.close();
+                _exit(setAside ? 1 : 0);
+            }
+        }
+        char start[2] = {1, 1};
+        ssize_t n = write(go[1], start, 2);
+        (void)n;
+        close(go[0]);
+        close(go[1]);
+        for (pid_t g : games) {
+            int status = 0;
+            waitpid(g, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                return "a game set the other's new save aside (trial " + std::to_string(trial) +
+                       ")";
+        }
+        if (anySetAside(dir)) return "a set-aside file appeared";
+        KeyValueStore check;
+        check.open(path.string());
+        if (check.getInt("GameCoin") != 100 || !check.checkIntegrity())
+            return "the new save does not hold the games' progress";
+    }
+    return "";
+}
+
 struct Environment {
     const char* what;
     Isolation isolation;
@@ -470,11 +529,26 @@ struct Environment {
 
 TEST(StorePlaces, TroubleAroundAGoodSaveNeverSetsItAsideAndNonFilesAreRefused) {
     const std::vector<Environment> cases = {
-        {"a full disk (small tmpfs)", {.tmpfs = true}, fullDisk, Outcome::Kept},
+        {"a full disk at launch (small tmpfs)", {.tmpfs = true}, fullDisk, Outcome::Kept},
+        {"a disk that fills up while playing (small tmpfs)",
+         {.tmpfs = true},
+         diskFillsWhilePlaying,
+         Outcome::Kept},
         {"a read-only file", {.asNobody = true}, readOnlyFile, Outcome::Kept},
         {"a read-only folder", {.asNobody = true}, readOnlyFolder, Outcome::Kept},
         {"a lock held by another process", {}, lockedByAnotherProcess, Outcome::Kept},
-        {"a device (a named pipe) at the path",
+        {"two games started together on a new save", {}, twoGamesOnANewSave, Outcome::Kept},
+        {"a character device (a null device) at the path",
+         {},
+         [](const fs::path& d) -> std::string {
+             if (mknod((d / "probe").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                 return "SKIP: this user may not make a device node";
+             return notAFile(
+                 d, [](const fs::path& p) { mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+                 [](const fs::path& p) { return fs::is_character_file(p); });
+         },
+         Outcome::Refused},
+        {"a named pipe at the path",
          {},
          [](const fs::path& d) {
              return notAFile(

@@ -270,9 +270,14 @@ TEST(LaunchTest, ASaveLockedByAnotherProgramKeepsItsProgressAndThePlayerIsToldOn
     ASSERT_EQ(write(release[1], &c, 1), 1);
     waitpid(locker, nullptr, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
-    EXPECT_TRUE(h.store().retrySaving());
+    // The next change a few seconds later saves again, with everything played meanwhile.
+    DECCoin(1);
+    EXPECT_FALSE(h.store().saving()) << "tries are a few seconds apart";
+    h.advanceWallClock(6);
+    DECCoin(1);
+    EXPECT_TRUE(h.store().saving());
     h.reopenStore();
-    EXPECT_EQ(getCoin(), 35) << "what was played under the lock reached the file";
+    EXPECT_EQ(getCoin(), 33) << "what was played under the lock reached the file";
     EXPECT_EQ(h.store().getInt(StoreKey::setReachLevel(1)), 6);
     EXPECT_EQ(h.platformRecord().messageBoxes.size(), 1u);
 }
