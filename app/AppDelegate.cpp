@@ -6,10 +6,12 @@
 #include "app/TitleScene.h"
 #include "content/ItemLevels.h"
 #include "core/log.h"
+#include "menus/TruckSelection.h"
 #include "runtime/director.h"
 #include "screenkit/MenuRoute.h"
 #include "services/audio.h"
 #include "services/key_value_store.h"
+#include "services/platform.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/StoreKeys.h"
@@ -24,6 +26,10 @@ std::unique_ptr<AppDelegate>& applicationSlot() {
 // Trucks whose level 1 is opened at first launch (more than the three that exist, so a later
 // truck starts open too).
 constexpr int kSeededTrucks = 7;
+
+// Said once a session when progress stops reaching the save file (a full disk, a file locked by
+// another program or made read-only): the game plays on and keeps trying to save.
+constexpr const char* kNotSavingMessage = "Your progress is not being saved right now!";
 
 // The saved state of a new installation: wallet, level 1 of every truck, no booster switched on,
 // four of each booster. "isFirstTimeSet" is written last, in the final flush of the launch: a
@@ -56,8 +62,9 @@ bool AppDelegate::applicationDidFinishLaunching(bool runTitle) {
     WidthAdjust = fit.widthAdjust;
     HeightAdjust = fit.heightAdjust;
 
-    // No banner is up yet on a fresh launch; the host reports one when it loads.
     stove::KeyValueStore& s = stove::store();
+    s.setNotSavingListener([] { stove::platform().messageBox("", kNotSavingMessage); });
+    // No banner is up yet on a fresh launch; the host reports one when it loads.
     s.setFloat(StoreKey::AdScaleRatio, 1.0f);
     s.flush();
     s.setBool(StoreKey::isAdLoaded, false);
@@ -66,8 +73,8 @@ bool AppDelegate::applicationDidFinishLaunching(bool runTitle) {
     if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
     s.flush();
 
-    // A level that is left leads back to the title.
-    setMenuSceneFactory(createTitleScene);
+    // A level that is left leads back to the truck selection.
+    setMenuSceneFactory(TruckSelection::createScene);
     if (runTitle) director.runWithScene(createTitleScene());
     return true;
 }

@@ -67,6 +67,7 @@ bool startLevel(int truck, int level, LevelStart options) {
     }
     ResetAll();
     if (options.openLevel && getReachLevel(truck) < level) setReachLevel(truck, level);
+    if (options.hintsDone) MarkHintsDone(truck);
     stove::Scene* play = EnterLevel(truck, level);
     if (!play) {
         stove::log("game: truck %d has no kitchen to play", truck);

@@ -59,6 +59,9 @@ struct LevelStart {
     bool openLevel = false;
     // Replace the running scene (no fade) instead of starting the director with it.
     bool replaceRunning = false;
+    // Mark the truck's first-time kitchen hints as shown first, so the level starts as it does
+    // for a player who has been through them.
+    bool hintsDone = false;
 };
 // Sets up level `level` (1 to 50) of truck `truck` (1 to 3) with every booster off, as the level
 // start screen does, and runs its play area. False, with nothing changed on screen, for a truck

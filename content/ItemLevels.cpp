@@ -1,8 +1,8 @@
 #include "content/ItemLevels.h"
 
-#include "state/Globals.h"
 #include "content/TruckCatalogue.h"
 #include "core/random.h"
+#include "state/Globals.h"
 #include "state/SavedState.h"
 #include "state/StoreKeys.h"
 
@@ -130,38 +130,52 @@ int getItemInitPatience(int truck, int index) {
     return readInt(StoreKey::setItemInitPatience(truck, index));
 }
 
+namespace {
+
+// A stored base value can be anything a damaged or edited save holds. Values are worked out in
+// 64 bits and held within [1, ceiling]: a coin value is at most a million (a fully upgraded item
+// is worth 11), so a level's sums over its customers' dishes, tips and combos stay in range.
+constexpr long long kMaxCoinValue = 1000000;
+
+int holdWithin(long long v, long long ceiling) {
+    return static_cast<int>(std::clamp(v, 1LL, ceiling));
+}
+
+}  // namespace
+
 // The benefits counted are those of the truck asked about (the running truck everywhere the game
 // asks), so an index that is a cooker in one truck and a plate in another is valued as its own.
 int getItemCoin(int truck, int index) {
-    const int base = getItemInitCoin(truck, index);
+    const long long base = getItemInitCoin(truck, index);
     const int level = getItemLevel(truck, index);
-    if (level <= 0) return std::max(base, 1);
+    if (level <= 0) return holdWithin(base, kMaxCoinValue);
     const int n = countBenefit(truck, index, level, kBenefitCoins).matches;
-    return std::max(base + 2 * (std::max(n, 1) - 1), 1);
+    return holdWithin(base + 2LL * (std::max(n, 1) - 1), kMaxCoinValue);
 }
 
 int getActivityCoin(int dish) {
-    int coins = 0;
+    long long coins = 0;
     for (int item : getIngrediance(RunningTruck, dish, false))
         coins += getItemCoin(RunningTruck, item);
-    return coins;
+    // A dish without ingredients is worth nothing, as before; else held like an item's value.
+    return coins == 0 ? 0 : holdWithin(coins, kMaxCoinValue);
 }
 
 int getItemPatience(int truck, int index) {
-    const int base = getItemInitPatience(truck, index);
+    const long long base = getItemInitPatience(truck, index);
     const int level = getItemLevel(truck, index);
-    if (level <= 0) return std::max(base, 1);
+    if (level <= 0) return holdWithin(base, INT_MAX);
     const int n = countBenefit(truck, index, level, kBenefitCookingSpeed).matches;
-    return std::max(base - (std::max(n, 1) - 1), 1);
+    return holdWithin(base - (std::max(n, 1) - 1), INT_MAX);
 }
 
 int getItemBurnTime(int truck, int index) {
-    const int base = getItemInitPatience(truck, index);
+    const long long base = getItemInitPatience(truck, index);
     const int level = getItemLevel(truck, index);
     const BenefitCount n =
         level > 0 ? countBenefit(truck, index, level, kBenefitBurnTime) : BenefitCount{};
-    if (n.codesSeen == 0) return std::max(base + 5 + 4, 1);
-    return std::max(base + 5 + 2 * std::max(n.matches, 1) + 2, 1);
+    if (n.codesSeen == 0) return holdWithin(base + 5 + 4, INT_MAX);
+    return holdWithin(base + 5 + 2LL * std::max(n.matches, 1) + 2, INT_MAX);
 }
 
 bool upgradeItem(int truck, int index) {

@@ -4,13 +4,13 @@
 
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
-#include "state/Globals.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/MenuRoute.h"
-#include "screenkit/Sound.h"
 #include "runtime/director.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/MenuRoute.h"
+#include "screenkit/Sound.h"
+#include "state/Globals.h"
 
 using namespace stove;
 
@@ -33,19 +33,24 @@ void LevelResultPopup::buildCommon(const std::string& title) {
     createPopupTitle(plate_, title, 50, 13);
     char buf[32];
     std::snprintf(buf, sizeof buf, "Level %d", RunningLevel);
-    levelLabel_ = text(container_, buf, Vec2(579, 490), 35, Size(182, 35), Color4B(156, 77, 46, 255));
+    levelLabel_ =
+        text(container_, buf, Vec2(579, 490), 35, Size(182, 35), Color4B(156, 77, 46, 255));
     levelLabel_->enableBold();
     circle_ = placedSprite(container_, "LSP_Circle.png", Vec2(578, 384));
-    if (Sprite* cook = Sprite::create("LSP_Character1.png")) {
-        cook->setAnchorPoint(Vec2(0, 0));
-        cook->setPosition(41, -96);
-        cook->setScale(0.57f);
-        circle_->addChild(cook);
-        cook->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(1.5f), SetTexture::create("LSP_Character2.png"),
-            DelayTime::create(0.15f), SetTexture::create("LSP_Character1.png"))));
-    }
+    addBlinkingCook(circle_, Vec2(41, -96), 0.57f);
     box_ = placedSprite(container_, "LSP_Box.png", Vec2(576, 260));
+}
+
+void addBlinkingCook(Node* circle, Vec2 corner, float scale) {
+    Sprite* cook = Sprite::create("LSP_Character1.png");
+    if (!cook || !circle) return;
+    cook->setAnchorPoint(Vec2(0, 0));
+    cook->setPosition(corner);
+    cook->setScale(scale);
+    circle->addChild(cook);
+    cook->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(1.5f), SetTexture::create("LSP_Character2.png"),
+                         DelayTime::create(0.15f), SetTexture::create("LSP_Character1.png"))));
 }
 
 void LevelResultPopup::leaveLevel() {

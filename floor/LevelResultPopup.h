@@ -40,3 +40,5 @@ protected:
 // A picture at a point of the parent; an empty sprite when the picture is missing, so a broken
 // asset leaves a gap instead of ending the level's result.
 stove::Sprite* placedSprite(stove::Node* parent, const std::string& image, stove::Vec2 at);
+// The cook in the circle of a level popup, placed by its corner, blinking forever.
+void addBlinkingCook(stove::Node* circle, stove::Vec2 corner, float scale);

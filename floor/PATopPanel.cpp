@@ -1,6 +1,7 @@
 #include "floor/PATopPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "action/actions.h"
@@ -14,8 +15,9 @@
 #include "floor/CustOrderPopup.h"
 #include "floor/CustomerLayer.h"
 #include "floor/FloorTags.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
+#include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"
 #include "playarea/PlayareaController.h"
 #include "screenkit/ZimoSprite.h"
@@ -36,6 +38,17 @@ constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
 constexpr Vec2 kSpecialIconHome{801, 616};
 constexpr float kComboWindow = 3.0f;
+// A pay label rises for 1 s and fades for 0.2 s; its rows are one label height apart.
+constexpr float kLabelRiseSeconds = 1.0f;
+constexpr float kLabelSeconds = 1.2f;
+constexpr float kLabelRow = 45.0f;
+// Highest a pay label may rise to (above it the level's top bar and booster buttons cover it)
+// and lowest it may start (below it the counter hides it).
+constexpr float kLabelCeiling = 590.0f;
+constexpr float kLabelFloor = 395.0f;
+// A label with no clear row waits in steps of this, at most this long.
+constexpr float kLabelStagger = 0.25f;
+constexpr float kLabelMaxWait = 4.0f;
 constexpr int kPopupZ = 10000;
 
 std::string format(const char* pattern, int value) {
@@ -69,6 +82,8 @@ PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
 
 PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     registerListeners({});
+    // The pay labels' clock: it stands still whenever the panel (and so every label) is paused.
+    schedule([this](float dt) { labelClock_ += dt; }, "PayLabelClock");
 
     topLayer_ = Layer::create();
     topLayer_->setPosition(0, HeightAdjust);
@@ -339,17 +354,57 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     return time;
 }
 
-void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box, Vec2 at, float delay,
-                               float rise) {
-    Label* label = createLabel(this, text, kFont, at, 45, box, color, 200);
+PATopPanel::LabelPlace PATopPanel::clearRow(Vec2 at, float width, float delay, float rise) {
+    const double now = labelClock_;
+    std::erase_if(rising_, [now](const RisingLabel& l) { return l.shownAt + kLabelSeconds < now; });
+    auto heightAt = [](float y, double shown, float r, double t) {
+        return y + r * static_cast<float>(std::clamp((t - shown) / kLabelRiseSeconds, 0.0, 1.0));
+    };
+    auto clear = [&](float y, double shownAt) {
+        // Between the counter (which would hide it) and the top bar (which would cover it).
+        if (y - kLabelRow / 2 < kLabelFloor + HeightAdjust) return false;
+        if (y + rise + kLabelRow / 2 > kLabelCeiling + HeightAdjust) return false;
+        for (const RisingLabel& l : rising_) {
+            if (std::fabs(l.start.x - at.x) >= (l.width + width) / 2) continue;
+            const double from = std::max(l.shownAt, shownAt);
+            const double to = std::min(l.shownAt, shownAt) + kLabelSeconds;
+            // Both paths are straight rises: looking every 1/20 s finds any crossing.
+            for (double t = from; t <= to + 1e-9; t += 0.05)
+                if (std::fabs(heightAt(y, shownAt, rise, t) -
+                              heightAt(l.start.y, l.shownAt, l.rise, t)) < kLabelRow)
+                    return false;
+        }
+        return true;
+    };
+    // The spot itself, then one row up, one down, two up, two down; when every row is taken,
+    // the same a little later, once the labels before it have risen out of the way.
+    for (float wait = 0.0f; wait <= kLabelMaxWait + 1e-4f; wait += kLabelStagger) {
+        const double shownAt = now + delay + wait;
+        for (int i = 0; i < 7; ++i) {
+            const float step = kLabelRow * static_cast<float>((i + 1) / 2);
+            const float y = i == 0 ? at.y : at.y + (i % 2 == 1 ? step : -step);
+            if (!clear(y, shownAt)) continue;
+            rising_.push_back({Vec2(at.x, y), width, shownAt, rise});
+            return {Vec2(at.x, y), delay + wait};
+        }
+    }
+    // A crowd beyond any stagger: the label goes where it was asked to.
+    rising_.push_back({at, width, now + delay, rise});
+    return {at, delay};
+}
+
+void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box, Vec2 at,
+                               float delay, float rise) {
+    const LabelPlace place = clearRow(at, box.width, delay, rise);
+    Label* label = createLabel(this, text, kFont, place.at, 45, box, color, 200);
     label->enableOutline(Color4B(0, 0, 0, 255), 1);
     label->setScale(0);
     label->setVisible(false);
-    label->runAction(Sequence::create(
-        DelayTime::create(delay), Show::create(),
-        Spawn::create(EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)),
-                      MoveBy::create(1.0f, Vec2(0, rise))),
-        FadeOut::create(0.2f), RemoveSelf::create()));
+    label->runAction(
+        Sequence::create(DelayTime::create(place.delay), Show::create(),
+                         Spawn::create(EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                       MoveBy::create(kLabelRiseSeconds, Vec2(0, rise))),
+                         FadeOut::create(kLabelSeconds - kLabelRiseSeconds), RemoveSelf::create()));
 }
 
 void PATopPanel::DishCollect(Vec2 point) {
@@ -491,8 +546,8 @@ void PATopPanel::writeLevelRecord() {
 void PATopPanel::openSecondChance() {
     Node* k = kitchen();
     if (!k) return;
-    // Until the second chance exists the lost level goes straight to its result.
-    if (LevelFail* lost = LevelFail::create(levelRecord())) k->addChild(lost, kPopupZ, FloorTag::LevelLost);
+    // The offer to continue; declining it leads to the level-lost popup.
+    if (SecondChance* offer = SecondChance::create(*this)) k->addChild(offer, kPopupZ, FloorTag::LevelResult);
 }
 
 void PATopPanel::pauseLevel() {

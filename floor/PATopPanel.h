@@ -85,6 +85,8 @@ public:
     bool isTimeOver() const { return timeOver_; }
     bool areAllCustomersDone() const { return allCustomersDone_; }
     // Customers who left with their whole order, customers who gave up, dishes handed over.
+    // The level as it stands, as the result popups show it; saved as the last level's record.
+    LevelRecord levelRecord() const;
     int getCustomersServed() const { return customersServed_; }
     int getCustomersLost() const { return customersLost_; }
     int getDishesServed() const { return dishesServed_; }
@@ -105,12 +107,25 @@ private:
     std::vector<CustOrderPopup*> waitingCustomers() const;
     // A goal icon flying from `start` to the goal counter after `delay`; returns its flight time.
     float flyGoalIcon(int goalType, stove::Vec2 start, float delay, std::function<void()> landed);
+    // A pay label ("%d Coins", "%d Tips", "%d Combo") that grows and rises from `at` after
+    // `delay`. Labels of serves close together would cover each other: each one takes the
+    // nearest row, above or below `at`, whose path stays clear of the labels still rising, and
+    // waits a moment when no row is clear.
     void floatingLabel(const std::string& text, stove::Color4B color, stove::Size box,
                        stove::Vec2 at, float delay, float rise);
+    struct RisingLabel {
+        stove::Vec2 start;
+        float width = 0;
+        double shownAt = 0;  // time it appears, on labelClock_
+        float rise = 0;
+    };
+    struct LabelPlace {
+        stove::Vec2 at;
+        float delay = 0;
+    };
+    LabelPlace clearRow(stove::Vec2 at, float width, float delay, float rise);
     void addParticle(const char* plist, stove::Vec2 at);
     // The level's result as the result popups read it.
-    // The level as it stands, as the result popups show it; saved as the last level's record.
-    LevelRecord levelRecord() const;
     void writeLevelRecord();
     void pauseLevel();
     void resumeLevel();
@@ -156,4 +171,7 @@ private:
     bool countLoss_ = true;
     // Keys of pending pay-outs.
     int payouts_ = 0;
+    // Pay labels on screen or about to be, on the panel's own clock.
+    std::vector<RisingLabel> rising_;
+    double labelClock_ = 0;
 };

@@ -1,36 +1,71 @@
 // PauseScreen: the popup of a paused level, opened by the booster bar over the frozen level.
-// Continue resumes the level through the booster bar; Exit leaves the level for the menus
-// without a result. (Switching on Double Coin, Insta Cook and Burn Proof from here is not
-// offered yet.)
+// Besides Continue and Exit it offers the three boosters that act on cooking and pay (Double
+// Coin, Insta Cook, Burn Proof) for the rest of the level: a tap ticks or unticks a slot, and
+// only Continue spends and switches on what is ticked. A booster already on shows its tick and
+// cannot be chosen again; a slot without stock raises the alert that leads to the booster shop,
+// and the counters then follow what is bought there. Exit leaves the level for the truck
+// selection without a result (the energy spent stays spent).
+// Leans on the popup pattern, the boosters in the store and the booster bar.
 #pragma once
+
+#include <array>
 
 #include "screenkit/PopupLayer.h"
 
 namespace stove {
+class Label;
 class Sprite;
-}
+}  // namespace stove
 
 class BoosterTopPanel;
 
 class PauseScreen : public PopupLayer {
 public:
+    // Left to right: Double Coin, Insta Cook, Burn Proof.
+    static constexpr int kSlots = 3;
+    static constexpr std::array<int, kSlots> kSlotBoosters = {702, 701, 705};
+
     // Opened by the booster bar, which resumes the level on Continue.
     static PauseScreen* create(BoosterTopPanel& bar);
     explicit PauseScreen(BoosterTopPanel& bar);
 
     void PopupCreate() override;
     void PopupEnter() override;
+    // Reads the three stocks again and shows them on the counters.
+    void ValueChange(float dt);
 
     stove::Sprite* getContinueButton() const { return continue_; }
     stove::Sprite* getExitButton() const { return exit_; }
+    stove::Sprite* getSlot(int i) const { return slots_[i].round; }
+    stove::Sprite* getTick(int i) const { return slots_[i].tick; }
+    stove::Sprite* getCounter(int i) const { return slots_[i].counter; }
+    stove::Label* getCounterLabel(int i) const { return slots_[i].count; }
 
 protected:
     void onPopupTap() override;
 
 private:
+    struct Slot {
+        stove::Sprite* round = nullptr;
+        stove::Sprite* tick = nullptr;
+        stove::Sprite* counter = nullptr;
+        stove::Label* count = nullptr;
+        // The stock as last read.
+        int stock = 0;
+    };
+    void buildSlot(int i, stove::Vec2 at);
+    // The first slot under the touch, handled as a tap on it.
+    void tapSlots();
+    // Spends and switches on every ticked booster that is not on yet.
+    void spendTicked();
+
     BoosterTopPanel& bar_;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* circle_ = nullptr;
+    stove::Sprite* box_ = nullptr;
+    stove::Sprite* bubble_ = nullptr;
     stove::Sprite* continue_ = nullptr;
     stove::Sprite* exit_ = nullptr;
+    std::array<Slot, kSlots> slots_{};
+    bool followingStock_ = false;
 };

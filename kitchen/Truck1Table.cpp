@@ -336,6 +336,22 @@ constexpr FamilyDesc kPulav{
     .touchOrder = 3,
 };
 
+// The first-time hints: pav bhaji, then hotdog, each cooked once with the spotlight on the next
+// station to use.
+constexpr HintDesc kHints[] = {
+    {.recipe = kPavBhaji.recipe,
+     .steps = {{HintStepKind::Tap, Truck_1::VegetableSource},
+               {HintStepKind::Watch, Truck_1::PavBhajiPan},
+               {HintStepKind::Tap, Truck_1::PavBhajiPan},
+               {HintStepKind::Tap, Truck_1::PavSource}}},
+    {.recipe = kHotdog.recipe,
+     .steps = {{HintStepKind::Tap, Truck_1::BunSource},
+               {HintStepKind::Tap, Truck_1::SausageSource},
+               {HintStepKind::Watch, Truck_1::HotdogPan},
+               {HintStepKind::Tap, Truck_1::HotdogPan}}},
+    {},
+};
+
 }  // namespace
 
 extern const TruckTable kTruck1Table;
@@ -354,4 +370,5 @@ const TruckTable kTruck1Table{
                 {Truck_1::OnionSource, kOnionItem},
                 {Truck_1::RawRiceSource, kPulav.recipe},
                 {Truck_1::PulavPot, kPulav.recipe}},
+    .hints = kHints,
 };

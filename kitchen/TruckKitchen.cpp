@@ -17,6 +17,7 @@
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "screenkit/CommonEffects.h"
+#include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
@@ -26,6 +27,9 @@
 using namespace stove;
 
 namespace {
+
+// Shorter than any frame: a delay of it ends in the frame after the one it starts in.
+constexpr float kOneFrame = 1.0f / 1000.0f;
 
 // Far off screen: where a progress slot waits when its station has no indicator place.
 constexpr Vec2 kOffScreen{100000.0f, 100000.0f};
@@ -53,6 +57,23 @@ void jiggle(Node* overlay, float radius) {
     });
     auto forever =
         RepeatForever::create(Sequence::create(std::move(drift), DelayTime::create(period)));
+    forever->setTag(kJiggleAction);
+    overlay->runAction(std::move(forever));
+}
+
+// Sizzling food: every 0.2 s the overlay takes a fresh random size a little around its own
+// (each axis 0.98 to 1.03), growing or shrinking to it over `seconds` (0 means 0.2). Shares the
+// jiggle's action tag, so the cooked step stops either.
+void sizzle(Node* overlay, float seconds) {
+    const float period = 0.2f;
+    const float over = seconds > 0.0f ? seconds : period;
+    auto resize = CallFuncN::create([over](Node* n) {
+        float sx = static_cast<float>(stove::random().uniformReal(0.98, 1.03));
+        float sy = static_cast<float>(stove::random().uniformReal(0.98, 1.03));
+        n->runAction(ScaleTo::create(over, sx, sy));
+    });
+    auto forever =
+        RepeatForever::create(Sequence::create(DelayTime::create(period), std::move(resize)));
     forever->setTag(kJiggleAction);
     overlay->runAction(std::move(forever));
 }
@@ -116,6 +137,13 @@ void TruckKitchen::update(float) {
 
 void TruckKitchen::onExit() {
     for (int identity = 0; identity < kMaxSlots; ++identity) stopStationSound(identity);
+    // Left in the middle of a hint (its done flag is already stored): what the hint held back,
+    // taps on other stations, burning and the customers' patience, must not stay held back.
+    if (hintPopup_ != nullptr) {
+        isHintAvailble = false;
+        HintIdentity = -1;
+        SelectedHint = -1;
+    }
     ScreenLayer::onExit();
 }
 
@@ -219,6 +247,7 @@ void TruckKitchen::createFamily(const FamilyDesc& family, int order) {
         if (StationGroup* holders = groupAt(entry->cycle.holders)) holders->refiller = machine;
         StartMachineBatch(machine);
     }
+    showLockedUtensils();
 }
 
 ZimoSprite* TruckKitchen::createStation(const StationDesc& desc, int slot) {
@@ -257,25 +286,84 @@ void TruckKitchen::addOverlays(ZimoSprite* station, const OverlayDesc& overlays)
         overlay->setPosition(0.0f, 0.0f);
         overlay->setActionStep(0);
         overlay->setVisible(tag == KitchenTag::AlwaysShown);
-        station->addChild(overlay, 1, tag);
+        station->addChild(overlay, overlays.zFromNumber ? n + 1 : 1, tag);
         if (n == overlays.still) overlay->setName("NotJump");
+        if (overlays.jiggleForever > 0.0f) jiggle(overlay, overlays.jiggleForever);
     }
 }
 
 void TruckKitchen::addParticle(ZimoSprite* station, const ParticleDesc& desc) {
     ParticleSystem* p = ParticleSystem::create(desc.plist);
     if (p == nullptr) return;
-    p->setPosition(desc.position);
+    Vec2 at = desc.position;
+    if (desc.fromCentre) {
+        const Size size = station->getContentSize();
+        at = {size.width / 2 + at.x, size.height / 2 + at.y};
+    }
+    p->setPosition(at);
     p->setScale(desc.scale > 0.0f ? desc.scale : 1.0f);
-    station->addChild(p, 20, desc.tag);
+    int z = desc.z != 0 ? desc.z : 20;
+    if (desc.zOfStation) z = station->getLocalZOrder();
+    station->addChild(p, z, desc.tag);
     if (!desc.running) p->stopSystem();
 }
 
 void TruckKitchen::addPicture(const PictureDesc& desc) {
-    ZimoSprite* picture = ZimoSprite::create(desc.image);
-    if (picture == nullptr) return;
-    picture->setPosition(desc.position);
-    playLayer_->addChild(picture, desc.z);
+    // Conditions on what the player has opened.
+    if (desc.shownWith[0] != 0 &&
+        !std::any_of(std::begin(desc.shownWith), std::end(desc.shownWith),
+                     [](int item) { return item != 0 && isItemOpen(item); }))
+        return;
+    if (desc.lockedItem != 0 && desc.lockedSlot < getItemLevel(RunningTruck, desc.lockedItem))
+        return;
+
+    const bool range = desc.first != 0 || desc.last != 0;
+    for (int n = desc.first; n <= (range ? desc.last : desc.first); ++n) {
+        ZimoSprite* picture = nullptr;
+        if (desc.image[0] == '\0')
+            picture = ZimoSprite::create();
+        else
+            picture = ZimoSprite::create(range ? formatName(desc.image, n) : desc.image);
+        if (picture == nullptr) continue;
+        if (desc.corner) picture->setAnchorPoint({0.0f, 0.0f});
+        picture->setFlippedX(desc.mirrored);
+        picture->setPosition(desc.position);
+        playLayer_->addChild(picture, desc.zFromNumber ? n : desc.z);
+        if (desc.pulse.seconds > 0.0f) pulse(picture, desc.pulse);
+        if (desc.follows != 0) {
+            if (desc.whileBusy.seconds > 0.0f) picture->setOpacity(0);
+            followers_.push_back({&desc, picture});
+        }
+    }
+}
+
+void TruckKitchen::pulse(Node* picture, const PulseDesc& how) {
+    const auto high = static_cast<uint8_t>(how.high > 0 ? how.high : 255);
+    picture->runAction(RepeatForever::create(
+        Sequence::create(FadeTo::create(how.seconds, static_cast<uint8_t>(how.low)),
+                         FadeTo::create(how.seconds, high))));
+}
+
+void TruckKitchen::showUtensilBusy(const ZimoSprite* utensil, bool busy) {
+    for (const Follower& f : followers_) {
+        if (f.desc->follows != utensil->getIdentity()) continue;
+        if (f.desc->busyImage != nullptr)
+            f.picture->setTexture(busy ? f.desc->busyImage : f.desc->image);
+        if (f.desc->whileBusy.seconds > 0.0f) {
+            f.picture->stopAllActions();
+            f.picture->setOpacity(0);
+            if (busy) pulse(f.picture, f.desc->whileBusy);
+        }
+    }
+}
+
+void TruckKitchen::showLockedUtensils() {
+    // A locked utensil's door stays as it is while the utensil works, for good.
+    for (const Follower& f : followers_) {
+        const ZimoSprite* utensil = getStation(f.desc->follows);
+        if (utensil != nullptr && !isOpen(utensil) && f.desc->busyImage != nullptr)
+            f.picture->setTexture(f.desc->busyImage);
+    }
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------
@@ -421,23 +509,40 @@ void TruckKitchen::startFrying(ZimoSprite* utensil, const StationDesc& desc) {
         } else {
             raw->setScale(1.0f);
         }
-        raw->runAction(FadeOut::create(times.cook));
-        jiggle(raw, style.rawJiggle > 0.0f ? style.rawJiggle : 1.0f);
+        if (style.rawFadesLate)
+            raw->runAction(Sequence::create(DelayTime::create(times.cook / 2.0f),
+                                            FadeOut::create(times.cook / 2.0f)));
+        else
+            raw->runAction(FadeOut::create(times.cook));
+        if (style.sizzle)
+            sizzle(raw, style.rawSizzleSeconds);
+        else
+            jiggle(raw, style.rawJiggle > 0.0f ? style.rawJiggle : 1.0f);
     }
     for (ZimoSprite* cooking : overlaysTagged(utensil, KitchenTag::Cooking)) {
         cooking->stopAllActions();
         cooking->setVisible(true);
-        cooking->setScale(1.0f);
         cooking->setOpacity(0);
         cooking->setPosition(0.0f, 0.0f);
+        if (style.cookPopsIn) {
+            cooking->setScale(0.0f);
+            cooking->runAction(ScaleTo::create(0.1f, 1.0f));
+        } else {
+            cooking->setScale(1.0f);
+        }
         cooking->runAction(FadeIn::create(times.cook));
-        jiggle(cooking, style.cookJiggle > 0.0f ? style.cookJiggle : 1.0f);
+        if (style.sizzle)
+            sizzle(cooking, style.cookSizzleSeconds);
+        else
+            jiggle(cooking, style.cookJiggle > 0.0f ? style.cookJiggle : 1.0f);
     }
 
     restartParticle(utensil, KitchenTag::Steam);
     if (style.extraBubbles) restartParticle(utensil, KitchenTag::ExtraBubbles);
     stopStationSound(utensil->getIdentity());
     soundHandle(utensil->getIdentity()) = playSound("FrySound.mp3", true);
+    if (style.startSound != nullptr) playSound(style.startSound, false);
+    showUtensilBusy(utensil, true);
 
     utensil->runAction(Sequence::create(
         DelayTime::create(times.cook),
@@ -453,6 +558,7 @@ void TruckKitchen::fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookT
     utensil->setIsReady(true);
     utensil->setIsBusy(false);
     stopStationSound(utensil->getIdentity());
+    showUtensilBusy(utensil, false);
     if (style.extraBubbles) stopParticle(utensil, KitchenTag::ExtraBubbles);
     for (int tag : {KitchenTag::Raw, KitchenTag::Cooking})
         for (ZimoSprite* overlay : overlaysTagged(utensil, tag))
@@ -494,21 +600,31 @@ void TruckKitchen::StartProgress(ZimoSprite* station, float cookTime, float burn
     const float fillTime = std::max(cookTime - 0.1f, 0.0f);
     const bool burns = burnEnabled && !isHintAvailble;
 
+    // The fill runs on its own clock started with the indicator's, so it reads 100 % in the very
+    // frame the food is ready (a fill started from the pop-in's last step would lag by part of a
+    // frame). That frame shows the full ring; the burn ring, or the closing, follows in the next.
+    slot.fill->runAction(
+        Sequence::create(DelayTime::create(0.1f), ProgressFromTo::create(fillTime, 0.0f, 100.0f)));
     slot.back->runAction(Sequence::create(
-        EaseBackOut::create(ScaleTo::create(0.1f, 1.0f)), CallFunc::create([&slot, fillTime] {
-            slot.fill->runAction(ProgressFromTo::create(fillTime, 0.0f, 100.0f));
-        }),
-        DelayTime::create(fillTime), CallFunc::create([this, &slot, burns, burnTime] {
-            if (!burns) {
-                // Closing the indicator also ends this sequence.
-                closeProgress(slot);
-                return;
-            }
+        EaseBackOut::create(ScaleTo::create(0.1f, 1.0f)), DelayTime::create(fillTime),
+        CallFunc::create([this, &slot, burns, burnTime] {
+            // Without burning the indicator ends here: the rest of this sequence is cancelled.
+            if (!burns) slot.back->stopAllActions();
+            slot.fill->stopAllActions();
+            slot.fill->setPercentage(100.0f);
+            slot.fill->runAction(Sequence::create(
+                DelayTime::create(kOneFrame), CallFunc::create([this, &slot, burns, burnTime] {
+                    if (!burns) {
+                        closeProgress(slot);
+                        return;
+                    }
+                    slot.fill->setSprite(ZimoSprite::create("ProgressBurn.png"));
+                    slot.fill->setPercentage(0.0f);
+                    slot.fill->runAction(ProgressFromTo::create(burnTime, 0.0f, 100.0f));
+                })));
+            if (!burns) return;
             playSound("FoodDone.mp3", false);
             if (slot.cap != nullptr) slot.cap->setTexture("ProgressUpBurn.png");
-            slot.fill->setSprite(ZimoSprite::create("ProgressBurn.png"));
-            slot.fill->stopAllActions();
-            slot.fill->runAction(ProgressFromTo::create(burnTime, 0.0f, 100.0f));
         }),
         DelayTime::create(burnTime), EaseBackIn::create(ScaleTo::create(0.1f, 0.0f)),
         CallFunc::create([this, &slot, station] {
@@ -913,11 +1029,68 @@ void TruckKitchen::NewItemUnlockEffect() {
 
 // ---- Tutorial ----------------------------------------------------------------------------------
 
+const HintDesc* TruckKitchen::dueHint() const {
+    if (table_.hints == nullptr) return nullptr;
+    for (const HintDesc* hint = table_.hints; hint->recipe != 0; ++hint) {
+        if (getItemLevel(RunningTruck, hint->recipe) <= 0) continue;
+        if (getItemUnlockLevel(RunningTruck, hint->recipe) != RunningLevel) continue;
+        if (!readBool(StoreKey::IsHintDone(RunningTruck, hint->recipe))) return hint;
+    }
+    return nullptr;
+}
+
+const HintStepDesc* TruckKitchen::hintStepAt(int recipe, int step) const {
+    if (table_.hints == nullptr || step < 1) return nullptr;
+    for (const HintDesc* hint = table_.hints; hint->recipe != 0; ++hint) {
+        if (hint->recipe != recipe) continue;
+        for (int i = 0; i < static_cast<int>(std::size(hint->steps)); ++i) {
+            if (hint->steps[i].kind == HintStepKind::None) return nullptr;
+            if (i == step - 1) return &hint->steps[i];
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TruckKitchen::emptyDishStations(int recipe) {
+    for (const auto& group : groups_) {
+        const FamilyDesc* family = nullptr;
+        findStation(table_, group->desc->identity, &family);
+        if (family == nullptr || family->recipe != recipe) continue;
+        if (group->desc->kind != StationKind::FryingUtensil &&
+            group->desc->kind != StationKind::Holder)
+            continue;
+        for (ZimoSprite* slot : group->slots) {
+            // A locked slot stays as it is: hidden, and out of the taps.
+            if (!isOpen(slot)) continue;
+            StopProgress(slot);
+            ResetItem(slot, -1);
+        }
+    }
+}
+
 void TruckKitchen::CheckHint() {
     isHintAvailble = false;
     SelectedHint = -1;
     hintStep_ = 0;
     HintIdentity = -1;
+    if (const HintDesc* hint = dueHint()) {
+        // Marked done as it starts: a hint left half-way is not shown again.
+        saveBool(StoreKey::IsHintDone(RunningTruck, hint->recipe), true);
+        isHintAvailble = true;
+        SelectedHint = hint->recipe;
+        emptyDishStations(hint->recipe);
+        if (hintPopup_ == nullptr) {
+            hintPopup_ = dynamic_cast<HintPopup*>(getChildByTag(KitchenTag::Hint));
+            if (hintPopup_ == nullptr) {
+                hintPopup_ = HintPopup::create();
+                addChild(hintPopup_, 10000, KitchenTag::Hint);
+            }
+            hintPopup_->setPosition(9999.0f, 9999.0f);
+        }
+        NextHintCall(0, nullptr);
+        return;
+    }
     if (Node* overlay = getChildByTag(KitchenTag::Hint)) overlay->removeFromParent();
     hintPopup_ = nullptr;
     if (controller_ != nullptr) controller_->PlayareaHintOverCallBack();
@@ -928,6 +1101,25 @@ void TruckKitchen::NextHintCall(int identity, ZimoSprite* station) {
     if (identity != 0 && (station == nullptr || station->getIdentity() != identity)) return;
     HintIdentity = -1;
     ++hintStep_;
+    hintPopup_->setPosition(0.0f, 0.0f);
+    const HintStepDesc* step = hintStepAt(SelectedHint, hintStep_);
+    ZimoSprite* target = step != nullptr ? getStation(step->station) : nullptr;
+    if (target != nullptr && target->getParent() != nullptr) {
+        // A tap step: ring, hand, and only this station takes taps. A watch step: the hole
+        // alone, and no station takes a tap.
+        const bool tap = step->kind == HintStepKind::Tap;
+        HintIdentity = tap ? step->station : -1;
+        const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+        hintPopup_->ShowHint(0.8f, 0.8f, hintPopup_->convertToNodeSpace(world), true, tap, tap,
+                             false);
+        return;
+    }
+    // Past the last step (or at a station this kitchen did not build): the hint is over, and the
+    // next one due, if any, starts.
+    HintIdentity = -1;
+    SelectedHint = -1;
+    hintPopup_->HideHint();
+    CheckHint();
 }
 
 // ---- Free functions ----------------------------------------------------------------------------

@@ -29,19 +29,21 @@ class ProgressTimer;
 class ParticleSystem;
 }  // namespace stove
 
+class HintPopup;
+
 // Node tags the kitchens use to find children.
 namespace KitchenTag {
-inline constexpr int AlwaysShown = 101;   // overlay that is part of the station's picture
-inline constexpr int Cooking = 501;       // fades in while the food cooks
-inline constexpr int Burnt = 502;         // fades in during the burn window
-inline constexpr int Raw = 503;           // shown when cooking starts, fades out while it cooks
+inline constexpr int AlwaysShown = 101;  // overlay that is part of the station's picture
+inline constexpr int Cooking = 501;      // fades in while the food cooks
+inline constexpr int Burnt = 502;        // fades in during the burn window
+inline constexpr int Raw = 503;          // shown when cooking starts, fades out while it cooks
 inline constexpr int NoSpace = kNoSpaceSignTag;  // the no-space sign
-inline constexpr int Steam = 505;         // steam particles
-inline constexpr int BurnSmoke = 506;     // smoke particles of burnt food
-inline constexpr int ExtraBubbles = 507;  // bubbles while frying
-inline constexpr int Bubbles = 508;       // bubbles that are never stopped
-inline constexpr int Hint = 509;          // the tutorial's hint overlay
-inline constexpr int Controller = 855;    // the level controller
+inline constexpr int Steam = 505;                // steam particles
+inline constexpr int BurnSmoke = 506;            // smoke particles of burnt food
+inline constexpr int ExtraBubbles = 507;         // bubbles while frying
+inline constexpr int Bubbles = 508;              // bubbles that are never stopped
+inline constexpr int Hint = 509;                 // the tutorial's hint overlay
+inline constexpr int Controller = 855;           // the level controller
 }  // namespace KitchenTag
 
 // Opacity of a station whose slot the player has not earned yet; open stations have 255.
@@ -77,10 +79,14 @@ public:
     void ReceipeUpdate(ZimoSprite* holder, int family);
     // The one-time unlock effect on the truck's newly opened stations.
     void NewItemUnlockEffect();
-    // First-time hints: whether one is due. No truck runs hints yet, so the level is told at once
-    // that there are none.
+    // First-time hints (the truck table's hints): starts the first one due at this level, whose
+    // dish opens here and whose stored "IsHintDone" flag is still false, marking it done at once;
+    // with none due it removes the spotlight and tells the level controller that the hints are
+    // over. A truck without hints tells it at once.
     void CheckHint() override;
-    // Advances the running hint by one step (nothing while no hint overlay is shown).
+    // Advances the running hint by one step: with identity 0 always, otherwise only when `station`
+    // has that identity. Past the hint's last step it looks for the next one (CheckHint). Nothing
+    // while no hint overlay is shown.
     virtual void NextHintCall(int identity, ZimoSprite* station);
     void ResetDoubleTap();
 
@@ -88,6 +94,10 @@ public:
     // The station with this identity; nullptr for one the truck did not build.
     ZimoSprite* getStation(int identity) const;
     stove::Node* getPlayLayer() const { return playLayer_; }
+    // The spotlight of the running hint; nullptr when none runs.
+    HintPopup* getHintPopup() const { return hintPopup_; }
+    // The step of the running hint, 1 for its first; 0 before it.
+    int getHintStep() const { return hintStep_; }
     PlayareaController* getController() const { return controller_; }
     // The progress indicator slot of an identity (back sprite, and the radial fill inside it).
     ZimoSprite* getProgressBack(int identity) const;
@@ -98,7 +108,8 @@ public:
     stove::Node* getKitchenLayer() override { return this; }
 
     void update(float dt) override;
-    // Leaving the play area silences the stations' loops (frying, pouring, boiling).
+    // Leaving the play area silences the stations' loops (frying, pouring, boiling) and ends a
+    // hint that was running, so the next level does not start with its taps held back.
     void onExit() override;
 
 private:
@@ -130,8 +141,15 @@ private:
     ZimoSprite* createStation(const StationDesc& desc, int slot);
     void addOverlays(ZimoSprite* station, const OverlayDesc& overlays);
     void addParticle(ZimoSprite* station, const ParticleDesc& particle);
-    // A picture of the counter (no station), child of the play layer.
+    // A picture of the counter (no station), child of the play layer: a range of them for a
+    // range, none when its conditions on what is open say so.
     void addPicture(const PictureDesc& picture);
+    // Fades the picture between two opacities for ever.
+    static void pulse(stove::Node* picture, const PulseDesc& how);
+    // The pictures that follow a frying utensil show that it works (or no longer does).
+    void showUtensilBusy(const ZimoSprite* utensil, bool busy);
+    // ... and a locked one's, that it is locked.
+    void showLockedUtensils();
 
     // ---- Rules shared by the trucks ----------------------------------------------------------
     static bool isOpen(const ZimoSprite* station);
@@ -168,6 +186,15 @@ private:
     // Fills every open holder of the group with the dish overlay (a pot's boil).
     void fillEveryOpenHolder(StationGroup& group, int tag, int family);
 
+    // The first hint of the table that this level is due to show, nullptr for none.
+    const HintDesc* dueHint() const;
+    // Empties the pans and plates of a dish as its hint starts: whatever was started on them
+    // before (a tap in the moment before the level's target screen) would leave the hint's first
+    // station nothing to do, and the hint could never go on.
+    void emptyDishStations(int recipe);
+    // Step `step` (1 for the first) of the hint for `recipe`; nullptr past its last.
+    const HintStepDesc* hintStepAt(int recipe, int step) const;
+
     void fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookTimes times);
     void fryingBurnt(ZimoSprite* utensil);
     void closeProgress(ProgressSlot& slot);
@@ -195,6 +222,12 @@ private:
     // By (family touch order, build order).
     std::map<std::pair<int, int>, std::vector<ZimoSprite*>> touchLists_;
     std::array<int, kMaxSlots> soundHandles_{};
+    // Counter pictures that follow a frying utensil's state (an oven's door and glow).
+    struct Follower {
+        const PictureDesc* desc = nullptr;
+        ZimoSprite* picture = nullptr;
+    };
+    std::vector<Follower> followers_;
 
     // Double tap: 0 waiting for a first touch, 1 after a first touch less than 0.4 s ago.
     int tapCounter_ = 0;
@@ -202,7 +235,7 @@ private:
     stove::Vec2 secondTouch_;
 
     // Tutorial state: the hint overlay (null when none) and the step counter.
-    stove::Node* hintPopup_ = nullptr;
+    HintPopup* hintPopup_ = nullptr;
     int hintStep_ = 0;
 
     PlayareaController* controller_ = nullptr;

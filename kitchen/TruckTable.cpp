@@ -5,6 +5,8 @@
 
 // Each truck's table lives in its own file.
 extern const TruckTable kTruck1Table;
+extern const TruckTable kTruck2Table;
+extern const TruckTable kTruck3Table;
 
 namespace {
 
@@ -82,6 +84,10 @@ const TruckTable* truckTable(int truck) {
     switch (truck) {
         case 1:
             return &kTruck1Table;
+        case 2:
+            return &kTruck2Table;
+        case 3:
+            return &kTruck3Table;
         default:
             return nullptr;
     }
@@ -118,6 +124,46 @@ stove::Vec2 progressPlace(const TruckTable& table, int identity) {
     const StationDesc* station = findStation(table, identity);
     if (station == nullptr) return {};
     return station->progress[identity - station->identity];
+}
+
+// A hint points only at stations of its own dish: a tap step at one that takes taps, a watch step
+// at one where food cooks (no source, no plate).
+static std::string checkHints(const TruckTable& table) {
+    if (table.hints == nullptr) return {};
+    char line[128];
+    for (const HintDesc* hint = table.hints; hint->recipe != 0; ++hint) {
+        const FamilyDesc* dish = nullptr;
+        for (const FamilyDesc& f : table.families) {
+            if (f.recipe == 0) break;
+            if (f.recipe == hint->recipe) dish = &f;
+        }
+        if (dish == nullptr) {
+            std::snprintf(line, sizeof line, "hint for dish %d, which the truck does not cook",
+                          hint->recipe);
+            return line;
+        }
+        if (hint->steps[0].kind == HintStepKind::None) {
+            std::snprintf(line, sizeof line, "hint for dish %d has no steps", hint->recipe);
+            return line;
+        }
+        for (const HintStepDesc& step : hint->steps) {
+            if (step.kind == HintStepKind::None) break;
+            const FamilyDesc* family = nullptr;
+            const StationDesc* station = findStation(table, step.station, &family);
+            const bool fits =
+                station != nullptr && family == dish &&
+                (step.kind == HintStepKind::Tap ? station->touch > 0
+                                                : station->kind != StationKind::Source &&
+                                                      station->kind != StationKind::Holder);
+            if (!fits) {
+                std::snprintf(line, sizeof line,
+                              "hint for dish %d points at station %d, which cannot take that step",
+                              hint->recipe, step.station);
+                return line;
+            }
+        }
+    }
+    return {};
 }
 
 std::string checkTruckTable(const TruckTable& table) {
@@ -160,5 +206,5 @@ std::string checkTruckTable(const TruckTable& table) {
             return line;
         }
     }
-    return {};
+    return checkHints(table);
 }

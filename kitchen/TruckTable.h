@@ -43,7 +43,8 @@ enum class TapKind {
     MoveFood,
     // Serves the holder to a waiting customer; a double tap throws a started dish away.
     Serve,
-    // Starts the pot `target` (silently ignored while it boils).
+    // Starts the pot `target` (silently ignored while it boils); a pot may name itself, when
+    // a tap on the pot is what starts it.
     StartPot,
 };
 
@@ -89,10 +90,20 @@ struct FryDesc {
     // Jiggle radius of the raw and the cooking overlays; 0 means 1.
     float rawJiggle = 0.0f;
     float cookJiggle = 0.0f;
-    // The raw food grows from nothing as it goes in.
+    // The raw food grows from nothing as it goes in; so does the cooking food.
     bool rawPopsIn = false;
+    bool cookPopsIn = false;
     // The extra-bubbles particle runs while the food cooks.
     bool extraBubbles = false;
+    // Sizzle instead of jiggle: every 0.2 s the raw and the cooking overlays take a random size
+    // a little around their own, growing or shrinking to it over these seconds (0 means 0.2).
+    bool sizzle = false;
+    float rawSizzleSeconds = 0.0f;
+    float cookSizzleSeconds = 0.0f;
+    // The raw food stays whole for the first half of the cooking and fades over the second.
+    bool rawFadesLate = false;
+    // Played once as the food goes in (an oven's door), besides the frying loop.
+    const char* startSound = nullptr;
 };
 
 // What a machine's batch or a pot's boil does.
@@ -131,18 +142,29 @@ struct OverlayDesc {
     OverlayRole roles[8] = {};
     // Image number that stays still while the station's pictures hop (0 for none).
     int still = 0;
+    // Each overlay's local z-order is its image number + 1 (otherwise 1 for all), so that the
+    // station's particles can sit between its layers.
+    bool zFromNumber = false;
+    // Jiggle radius of overlays that move for the whole level, from the moment the station
+    // stands (a pot's simmering soup); 0 for still overlays.
+    float jiggleForever = 0.0f;
 };
 
 struct ParticleDesc {
     // nullptr ends the list.
     const char* plist = nullptr;
     int tag = 0;
-    // In the station's own space.
+    // In the station's own space; with `fromCentre`, an offset from the station's centre.
     stove::Vec2 position = {};
     // 0 means 1.
     float scale = 0.0f;
     // Runs from the start (the bubbles that never stop); otherwise stopped until needed.
     bool running = false;
+    bool fromCentre = false;
+    // Local z-order among the station's overlays; 0 means 20 (above them all). With
+    // `zOfStation`, the station slot's own z-order in the play layer.
+    int z = 0;
+    bool zOfStation = false;
 };
 
 // One station, or a group of like stations with consecutive identities.
@@ -182,12 +204,41 @@ struct StationDesc {
     CycleDesc cycle = {};
 };
 
+// A picture that fades between two opacities for ever: down to `low` over `seconds`, back up
+// to `high` (0 means 255) over as long. 0 seconds: no pulse.
+struct PulseDesc {
+    float seconds = 0.0f;
+    int low = 0;
+    int high = 0;
+};
+
 // A picture of the counter that is no station.
 struct PictureDesc {
-    // nullptr ends the list.
+    // nullptr ends the list; "" stands an empty sprite with no picture in its place.
     const char* image = nullptr;
     stove::Vec2 position = {};
     int z = 0;
+    // A range of pictures: `image` is a pattern, drawn for n = first .. last, all at
+    // `position`; 0 for a single picture. With `zFromNumber`, each takes n as its z-order.
+    int first = 0;
+    int last = 0;
+    bool zFromNumber = false;
+    // Placed by its lower-left corner instead of its centre; drawn mirrored left to right.
+    bool corner = false;
+    bool mirrored = false;
+    PulseDesc pulse = {};
+    // Shown only when one of these items is open (0: no such condition) ...
+    int shownWith[2] = {};
+    // ... and only while slot `lockedSlot` of item `lockedItem` is locked (0: no condition), so
+    // a cover can stand over a station the player has not earned yet.
+    int lockedItem = 0;
+    int lockedSlot = 0;
+    // Follows the state of frying utensil `follows` (0 for none): shows `busyImage` while it
+    // cooks, and for good when it is locked; with `whileBusy`, the picture is clear when the
+    // utensil is not cooking and pulses while it is (an oven's door and its glow).
+    int follows = 0;
+    const char* busyImage = nullptr;
+    PulseDesc whileBusy = {};
 };
 
 // A set of placed components that makes a recipe; bit i stands for the book's components[i].
@@ -230,6 +281,32 @@ struct UnlockDesc {
     int item = 0;
 };
 
+// What the player does in one step of a first-time hint.
+enum class HintStepKind {
+    // Ends the hint's list of steps.
+    None,
+    // The spotlight and the tapping hand point at the station, and only it takes a tap; the step
+    // ends with what that tap does (the component placed, the food moved, the pan started).
+    Tap,
+    // The spotlight rests on the station and nothing takes a tap; the step ends when the food in
+    // it is cooked.
+    Watch,
+};
+
+struct HintStepDesc {
+    HintStepKind kind = HintStepKind::None;
+    // The station pointed at (a group's slot 0 is its first identity).
+    int station = 0;
+};
+
+// The first-time hint of one dish family: shown once per truck and dish, at the level that opens
+// the dish, while the hint's steps walk the player through cooking it once.
+struct HintDesc {
+    // The dish whose opening level shows the hint; 0 ends the list.
+    int recipe = 0;
+    HintStepDesc steps[8] = {};
+};
+
 struct TruckTable {
     int truck = 0;
     const char* background = nullptr;
@@ -237,12 +314,15 @@ struct TruckTable {
     int slotCount = 0;
     // Where thrown-away stations land, in the play layer.
     stove::Vec2 dustbinPoint = {};
-    // Counter base and dustbin pictures.
+    // Counter base, dustbin and decoration pictures.
     PictureDesc counter[8] = {};
     // In build order.
     FamilyDesc families[4] = {};
     // In the order the effect is played.
     UnlockDesc unlocks[8] = {};
+    // The first-time hints, in the order they are offered, ended by an entry with recipe 0;
+    // nullptr for a truck that has none.
+    const HintDesc* hints = nullptr;
 };
 
 // The description of truck `truck`; nullptr for a truck that has none yet.

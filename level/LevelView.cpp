@@ -1,14 +1,18 @@
 #include "level/LevelView.h"
 
+#include <cstdio>
+
 #include "content/TruckCatalogue.h"
 #include "floor/CustOrderPopup.h"
 #include "floor/FloorTags.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelResultPopup.h"
 #include "floor/LevelSuccess.h"
 #include "floor/PATopPanel.h"
+#include "floor/SecondChance.h"
 #include "kitchen/TruckKitchen.h"
 #include "runtime/director.h"
+#include "scene/label.h"
 #include "scene/progress_timer.h"
 #include "scene/scene.h"
 #include "screenkit/ZimoSprite.h"
@@ -90,6 +94,29 @@ const stove::Node* LevelView::hintHand() const {
     return h ? h->getHand() : nullptr;
 }
 
+namespace {
+
+SecondChance* offerOf(stove::Node* kitchen) {
+    return kitchen ? dynamic_cast<SecondChance*>(kitchen->getChildByTag(FloorTag::LevelResult))
+                   : nullptr;
+}
+
+}  // namespace
+
+const stove::Node* LevelView::secondChanceUse() const {
+    SecondChance* offer = offerOf(kitchen_);
+    return offer ? offer->getUseButton() : nullptr;
+}
+
+int LevelView::secondChanceStock() const {
+    SecondChance* offer = offerOf(kitchen_);
+    if (!offer || !offer->getStockText()) return 0;
+    int stock = 0;
+    return std::sscanf(offer->getStockText()->getString().c_str(), "You have %d", &stock) == 1
+               ? stock
+               : 0;
+}
+
 LevelView::Score LevelView::score() const {
     Score s;
     if (!kitchen_) return s;
@@ -110,6 +137,7 @@ LevelView::Score LevelView::score() const {
         s.coins = r.totalCoins;
         s.maxCombo = r.maxCombo;
     } else if (c) {
+        s.offered = offerOf(kitchen_) != nullptr;
         s.progress = c->getGoalProgress();
         s.coins = c->getTotalCoins();
         s.maxCombo = c->getMaxCombo();

@@ -42,10 +42,17 @@ public:
     const stove::Node* hintBackdrop() const;
     const stove::Node* hintHand() const;
 
+    // The second chance's use button while its offer is up, and the stock of the booster it
+    // would spend, as its text shows it.
+    const stove::Node* secondChanceUse() const;
+    int secondChanceStock() const;
+
     // The level's score: as its result popup shows it once the level has ended, as it stands
     // before.
     struct Score {
         bool ended = false;
+        // The level is lost unless the player takes the second chance on offer.
+        bool offered = false;
         bool won = false;
         int goalType = 0;
         int target = 0;

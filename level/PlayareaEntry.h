@@ -18,5 +18,10 @@ void SetupLevel(int truck, int level);
 // The play area of truck `truck` for the level already set up: its kitchen layer with the real
 // level controller and booster bar. nullptr for a truck without a kitchen.
 stove::Scene* CreatePlayarea(int truck);
+// Whether truck `truck` has a kitchen to play in (CreatePlayarea gives a scene for it).
+bool hasPlayarea(int truck);
 // SetupLevel, then CreatePlayarea.
 stove::Scene* EnterLevel(int truck, int level);
+// Marks every first-time kitchen hint of truck `truck` as shown (the stored "IsHintDone" flags),
+// as for a player who has been through them: the levels that open a dish then start at once.
+void MarkHintsDone(int truck);

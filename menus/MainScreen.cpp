@@ -4,18 +4,17 @@
 
 #include "action/actions.h"
 #include "action/ease.h"
-#include "state/Globals.h"
-#include "content/ItemLevels.h"
-#include "content/LevelSetup.h"
+#include "bridge/CommonClass.h"
 #include "core/random.h"
-#include "level/PlayareaEntry.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/PopupLayer.h"
-#include "screenkit/Sound.h"
+#include "menus/TruckSelection.h"
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/sprite.h"
+#include "screenkit/CommonEffects.h"
+#include "screenkit/PopupLayer.h"
+#include "screenkit/Sound.h"
 #include "services/key_value_store.h"
+#include "state/Globals.h"
 
 using namespace stove;
 
@@ -55,9 +54,9 @@ Sprite* addPicture(Node* parent, const std::string& file, Vec2 at) {
     return s;
 }
 
-// Where play leads: truck 1's play area, with the level RunningLevel set up.
+// Where play leads: the truck selection.
 Scene* sceneAfterTitle() {
-    return EnterLevel(1, RunningLevel);
+    return TruckSelection::createScene();
 }
 
 // Starts a repeat-forever once the node gets there in a sequence.
@@ -76,6 +75,8 @@ MainScreen* MainScreen::create() {
 }
 
 MainScreen::MainScreen() {
+    // The title shows no advertisement, also when the player comes back to it from the trucks.
+    CommonClass::HideBannerAd();
     registerListeners({.swallow = false, .keyBack = KeyBack::Enabled, .logCancelled = true});
 
     background_ = addPicture(this, "MS_BG.png", {568, 320});

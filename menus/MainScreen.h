@@ -1,6 +1,6 @@
 // The title screen: the first scene of the game. An animated counter with hopping dishes, a cook
 // carrying a wobbling stack of plates, the title dropping in and one play button sliding in from
-// the right; the first time ever, a hand points at play. Play leads on to the next screen.
+// the right; the first time ever, a hand points at play. Play leads on to the truck selection.
 // Leans on ScreenLayer (listeners), the shared effects and the store's one-time flags.
 #pragma once
 

@@ -8,8 +8,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev python3 python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 libpangocairo-1.0-0
+  python3-matplotlib
   fonts-noto-color-emoji fonts-comfortaa lame
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -5,6 +5,17 @@
 
 namespace stove {
 
+void SdlDevice::requestSurface(const SurfaceBits& b) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, b.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, b.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, b.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, b.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, b.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, b.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, b.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, b.samples);
+}
+
 std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why + ": " + SDL_GetError();

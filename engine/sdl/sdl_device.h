@@ -27,6 +27,15 @@ public:
         bool vsync = true;
     };
 
+    // Bits of the rendering surface's channels and buffers; asked for before the window opens.
+    struct SurfaceBits {
+        int red = 8, green = 8, blue = 8, alpha = 8;
+        int depth = 24, stencil = 8;
+        // 0: no multisampling.
+        int samples = 0;
+    };
+    static void requestSurface(const SurfaceBits& bits);
+
     // Opens a window with a renderer that supports render targets; nullptr with the reason in
     // *error when SDL's video cannot start.
     static std::shared_ptr<SdlDevice> open(const Options& options, std::string* error);

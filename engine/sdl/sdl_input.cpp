@@ -30,12 +30,17 @@ void SdlInput::touch(int id, TouchPhase p, float px, float py) {
         }
     }
     director().queueTouch(id, p, px, py);
+    if (onTouch) onTouch(id, p, px, py);
+}
+
+void SdlInput::key(KeyCode k) {
+    director().queueKeyRelease(k);
+    if (onKey) onKey(k);
 }
 
 void SdlInput::setBlocked(bool blocked) {
     if (blocked && !blocked_) {
-        for (auto& [id, at] : live_)
-            director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
+        for (auto& [id, at] : live_) director().queueTouch(id, TouchPhase::Cancelled, at.first, at.second);
         live_.clear();
         fingers_.clear();
         mouseDown_ = false;
@@ -74,12 +79,10 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                     setBackground(false);
                     break;
-                default:
-                    break;
+                default: break;
             }
             return;
-        default:
-            break;
+        default: break;
     }
     if (blocked_) return;
     switch (e.type) {
@@ -125,13 +128,12 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                director().queueKeyRelease(KeyCode::Back);
+                key(KeyCode::Back);
             } else if (e.key.keysym.sym == SDLK_MENU) {
-                director().queueKeyRelease(KeyCode::Menu);
+                key(KeyCode::Menu);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -25,6 +25,10 @@ public:
     std::function<void()> onForeground;
     // The drawable's new size in pixels.
     std::function<void(int w, int h)> onResize;
+    // Every touch and key passed on to the director, as it is passed on (drawable pixels, y
+    // down): what a recording of the run keeps. Cancels made by blocking are not reported.
+    std::function<void(int id, TouchPhase phase, float px, float py)> onTouch;
+    std::function<void(KeyCode key)> onKey;
 
     // Reads every pending event.
     void pump();
@@ -40,6 +44,7 @@ private:
     // Window points to drawable pixels.
     void toPixels(float x, float y, float& px, float& py) const;
     void touch(int id, TouchPhase phase, float px, float py);
+    void key(KeyCode k);
     void setBackground(bool b);
 
     SdlDevice& device_;

@@ -2,23 +2,30 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "core/log.h"
+#include "services/platform.h"
 
 namespace stove {
 
 namespace {
 
+// Seconds between two tries to save again while the store plays on from memory.
+constexpr std::time_t kRetrySeconds = 5;
+
 bool exists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Parses the whole string as a number, or fails.
@@ -31,69 +38,254 @@ bool parseNumber(const std::string& s, T& out) {
     return ec == std::errc() && p == e && b != e;
 }
 
+enum class Opening { Opened, Damaged, Unavailable, NotAFile };
+
+// A result code that means the file's content is bad, as opposed to trouble around the file.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void closeQuietly(sqlite3*& db) {
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+// Opens the file at path for reading and writing and checks that it is a sound store. On
+// anything but Opened, *out is null and why says what went wrong.
+Opening openChecked(const std::string& path, sqlite3** out, std::string& why, int busyMs) {
+    *out = nullptr;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        return Opening::NotAFile;
+    }
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : "out of memory";
+        closeQuietly(db);
+        return isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
+    }
+    sqlite3_busy_timeout(db, busyMs);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        closeQuietly(db);
+        return Opening::Unavailable;
+    }
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                      nullptr);
+    // A database of something else, with no table of values: the table is added beside it.
+    int objects = 0, tables = 0;
+    auto count = [](void* out, int, char** row, char**) {
+        *static_cast<int*>(out) = row[0] ? std::atoi(row[0]) : 0;
+        return 0;
+    };
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", count, &objects, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='kv'",
+                          count, &tables, nullptr);
+    if (rc == SQLITE_OK && tables == 0) {
+        rc = sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);", nullptr,
+                          nullptr, nullptr);
+        if (rc == SQLITE_OK && objects > 0)
+            log("store: \"%s\" held no table of values; a new one was added", path.c_str());
+    }
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        closeQuietly(db);
+        return isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
+    }
+    // A table that exists but whose pages are damaged shows only when read.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    Opening result = Opening::Opened;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+        if (verdict != "ok") {
+            why = "integrity check: " + verdict;
+            result = Opening::Damaged;
+        }
+    } else {
+        why = sqlite3_errmsg(db);
+        result = isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
+    }
+    sqlite3_finalize(check);
+    if (result != Opening::Opened) {
+        closeQuietly(db);
+        return result;
+    }
+    *out = db;
+    return Opening::Opened;
+}
+
+// Copies every row of the kv table of `from` into `to` (both open); false when `from` cannot be
+// read to the end.
+bool copyRows(sqlite3* from, sqlite3* to) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* put = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(from, "SELECT key, value FROM kv", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(to, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &put,
+                           nullptr) == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        sqlite3_reset(put);
+        sqlite3_bind_value(put, 1, sqlite3_column_value(read, 0));
+        sqlite3_bind_value(put, 2, sqlite3_column_value(read, 1));
+        ok = sqlite3_step(put) == SQLITE_DONE;
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(read);
+    sqlite3_finalize(put);
+    return ok;
+}
+
+// Reads what the file at path holds into `to`, without writing anything next to it.
+bool readFileInto(const std::string& path, sqlite3* to) {
+    auto tryOpen = [&](const std::string& name, int flags) {
+        sqlite3* db = nullptr;
+        bool ok = false;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 500);
+            ok = copyRows(db, to);
+        }
+        sqlite3_close(db);
+        return ok;
+    };
+    // With no write-ahead log beside it (or an empty one) the file alone holds everything and is
+    // read as it lies, making nothing next to it: a reader's shared-memory file would take the
+    // save's own permissions and could keep a read-only file read-only after it is mended. Else
+    // an ordinary reader, which the log needs.
+    struct stat wal {};
+    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+        return tryOpen(path, SQLITE_OPEN_READONLY);
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return tryOpen(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 }  // namespace
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    close();
+}
 
 bool KeyValueStore::open(const std::string& path) {
     close();
     setAside_.clear();
-    if (openFile(path)) return true;
-    if (path != ":memory:") {
-        log("store: cannot use \"%s\", keeping this session's progress in memory only", path.c_str());
-        if (openFile(":memory:")) return true;
-    }
-    return false;
-}
-
-bool KeyValueStore::openFile(const std::string& path) {
     path_ = path;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        log("store: open \"%s\" failed: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "no memory");
-        sqlite3_close(db_);
-        db_ = nullptr;
+    saving_ = true;
+    noticeDue_ = noticeGiven_ = false;
+    fileContentKnown_ = mayRetry_ = false;
+    dirty_.clear();
+    pending_.clear();
+    if (path == ":memory:") {
+        if (sqlite3_open(":memory:", &db_) == SQLITE_OK &&
+            sqlite3_exec(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);", nullptr,
+                         nullptr, nullptr) == SQLITE_OK &&
+            prepareStatements())
+            return true;
+        closeDb();
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    if (prepare()) return true;
 
-    // The file is there but is not a store we can read: move it aside and start afresh.
-    std::string why = sqlite3_errmsg(db_);
-    finalize();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    if (path == ":memory:") return false;
-    setAsideDamaged(why);
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK &&
-        prepare())
-        return true;
-    finalize();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return false;
+    std::string why;
+    switch (openChecked(path, &db_, why, 2000)) {
+        case Opening::Opened:
+            if (prepareStatements()) return true;
+            why = sqlite3_errmsg(db_);
+            closeDb();
+            return playFromMemory(why, nullptr);
+        case Opening::Damaged:
+            if (!setAsideDamaged(why)) {
+                mayRetry_ = false;
+                return playFromMemory(why, nullptr);
+            }
+            if (openChecked(path, &db_, why, 2000) == Opening::Opened && prepareStatements())
+                return true;
+            closeDb();
+            return playFromMemory(why, nullptr);
+        case Opening::NotAFile:
+            log("store: \"%s\" is not a usable save file (%s); it is left alone", path.c_str(),
+                why.c_str());
+            return playFromMemory(why, nullptr);
+        case Opening::Unavailable:
+            break;
+    }
+    mayRetry_ = true;
+    return playFromMemory(why, nullptr);
 }
 
-bool KeyValueStore::prepare() {
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    // A table that exists but whose pages are damaged shows only when read.
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (!ok) return false;
+bool KeyValueStore::playFromMemory(const std::string& why, sqlite3* from) {
+    sqlite3* mem = nullptr;
+    const char* table = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);";
+    if (sqlite3_open(":memory:", &mem) != SQLITE_OK ||
+        sqlite3_exec(mem, table, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        closeQuietly(mem);
+        return false;
+    }
+    struct stat st {};
+    const bool present = ::stat(path_.c_str(), &st) == 0;
+    if (from) {
+        fileContentKnown_ = copyRows(from, mem);
+    } else if (present && !S_ISREG(st.st_mode)) {
+        fileContentKnown_ = false;  // never opened, not even to read
+    } else if (!present) {
+        fileContentKnown_ = true;  // nothing there yet: the empty store is the file's content
+    } else {
+        fileContentKnown_ = readFileInto(path_, mem);
+    }
+    if (!fileContentKnown_) {
+        // Half a copy is worse than none: start from an empty store that is never written back.
+        sqlite3_exec(mem, "DELETE FROM kv", nullptr, nullptr, nullptr);
+    }
+    closeDb();
+    db_ = mem;
+    if (!prepareStatements()) {
+        closeDb();
+        return false;
+    }
+    for (const Write& w : pending_) {
+        apply(w);
+        dirty_.insert(w.key);
+    }
+    pending_.clear();
+    if (!fileContentKnown_) mayRetry_ = false;
+    saving_ = false;
+    if (!noticeGiven_) noticeDue_ = true;
+    if (notSavingListener_ && takeNotSavingNotice()) notSavingListener_();
+    nextRetry_ = wallClock().now() + kRetrySeconds;
+    if (!mayRetry_) {
+        log("store: cannot use \"%s\" (%s); the file is left as it is and this session's "
+            "progress is kept in memory only",
+            path_.c_str(), why.c_str());
+    } else {
+        log("store: cannot save to \"%s\" (%s); the file is left as it is, progress is kept in "
+            "memory and saving will be tried again",
+            path_.c_str(), why.c_str());
+    }
+    return true;
+}
+
+bool KeyValueStore::prepareStatements() {
     return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key=?1", -1, &get_, nullptr) ==
                SQLITE_OK &&
            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
                               &put_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key=?1", -1, &del_, nullptr) ==
-               SQLITE_OK;
+           sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key=?1", -1, &del_, nullptr) == SQLITE_OK;
 }
 
 void KeyValueStore::finalize() {
@@ -103,7 +295,20 @@ void KeyValueStore::finalize() {
     get_ = put_ = del_ = nullptr;
 }
 
-void KeyValueStore::setAsideDamaged(const std::string& why) {
+void KeyValueStore::closeDb() {
+    finalize();
+    if (db_ && inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    closeQuietly(db_);
+}
+
+bool KeyValueStore::setAsideDamaged(const std::string& why) {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("store: \"%s\" is damaged (%s) but is not a regular file, so it is not moved",
+            path_.c_str(), why.c_str());
+        return false;
+    }
     std::string target;
     for (int i = 0; i < 1000; ++i) {
         target = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -111,50 +316,189 @@ void KeyValueStore::setAsideDamaged(const std::string& why) {
         if (!exists(target)) break;
     }
     if (std::rename(path_.c_str(), target.c_str()) != 0) {
-        log("store: \"%s\" is damaged (%s) and could not be moved aside", path_.c_str(),
-            why.c_str());
-        return;
+        log("store: \"%s\" is damaged (%s) and could not be moved aside: %s", path_.c_str(),
+            why.c_str(), std::strerror(errno));
+        return false;
     }
     for (const char* side : {"-wal", "-shm"}) {
         std::string from = path_ + side;
-        if (exists(from)) std::rename(from.c_str(), (target + side).c_str());
+        struct stat sst {};
+        if (::lstat(from.c_str(), &sst) == 0 && S_ISREG(sst.st_mode))
+            std::rename(from.c_str(), (target + side).c_str());
     }
     setAside_ = target;
     log("store: \"%s\" is damaged (%s); set aside as \"%s\", starting a new store", path_.c_str(),
         why.c_str(), target.c_str());
+    return true;
 }
 
 void KeyValueStore::close() {
     if (!db_) return;
     flush();
-    finalize();
-    sqlite3_close(db_);
-    db_ = nullptr;
+    // The last chance this session has to keep what was played.
+    if (!saving_) retrySaving();
+    closeDb();
 }
 
 void KeyValueStore::abandon() {
     if (!db_) return;
     finalize();
     // Closing with the transaction open rolls it back, as a killed process would.
-    sqlite3_close(db_);
-    db_ = nullptr;
+    closeQuietly(db_);
     inTransaction_ = false;
+    pending_.clear();
+}
+
+bool KeyValueStore::takeNotSavingNotice() {
+    if (!noticeDue_) return false;
+    noticeDue_ = false;
+    noticeGiven_ = true;
+    return true;
+}
+
+void KeyValueStore::setNotSavingListener(std::function<void()> listener) {
+    notSavingListener_ = std::move(listener);
+    if (notSavingListener_ && takeNotSavingNotice()) notSavingListener_();
+}
+
+bool KeyValueStore::checkIntegrity(std::string* why) {
+    if (!db_) return true;
+    sqlite3_stmt* check = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+              sqlite3_step(check) == SQLITE_ROW;
+    std::string verdict = ok && sqlite3_column_text(check, 0)
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                              : sqlite3_errmsg(db_);
+    sqlite3_finalize(check);
+    if (why) *why = verdict;
+    return ok && verdict == "ok";
+}
+
+bool KeyValueStore::retrySaving() {
+    if (saving_) return true;
+    if (!mayRetry_ || !db_) return false;
+    nextRetry_ = wallClock().now() + kRetrySeconds;
+    if (inTransaction_) flush();
+    sqlite3* file = nullptr;
+    std::string why;
+    if (openChecked(path_, &file, why, 100) != Opening::Opened) {
+        log("store: still cannot save (%s)", why.c_str());
+        return false;
+    }
+    // Writes back the keys changed while the file could not be written, as those writes would
+    // have been made; everything else in the file stays as it is.
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    bool ok =
+        sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key=?1", -1, &read, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(file, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &put,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(file, "DELETE FROM kv WHERE key=?1", -1, &del, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = *it;
+        sqlite3_reset(read);
+        sqlite3_bind_text(read, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_stmt* out = del;
+        if (sqlite3_step(read) == SQLITE_ROW) {
+            out = put;
+            sqlite3_reset(put);
+            sqlite3_bind_value(put, 2, sqlite3_column_value(read, 0));
+        }
+        sqlite3_reset(out);
+        sqlite3_bind_text(out, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(out) == SQLITE_DONE;
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    ok = ok && sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        log("store: still cannot save (%s)", sqlite3_errmsg(file));
+        sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+        closeQuietly(file);
+        return false;
+    }
+    closeDb();
+    db_ = file;
+    if (!prepareStatements()) {
+        // Cannot happen on a file that just passed its checks; keep what was played regardless.
+        closeDb();
+        return false;
+    }
+    dirty_.clear();
+    saving_ = true;
+    log("store: saving to \"%s\" again", path_.c_str());
+    return true;
 }
 
 void KeyValueStore::begin() {
     if (!db_) open(":memory:");
     if (!inTransaction_ && db_) {
-        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) inTransaction_ = true;
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+            inTransaction_ = true;
     }
 }
 
 void KeyValueStore::flush() {
-    if (!db_ || !inTransaction_) return;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log("store: flush failed: %s", sqlite3_errmsg(db_));
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && inTransaction_) {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            inTransaction_ = false;
+        } else if (saving_) {
+            leaveFile();
+        } else {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            inTransaction_ = false;
+        }
+        pending_.clear();
     }
+    if (!saving_ && mayRetry_ && wallClock().now() >= nextRetry_) retrySaving();
+}
+
+void KeyValueStore::leaveFile() {
+    // The file keeps what it had; the writes since the last flush go on in memory.
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
+    sqlite3* file = db_;
+    finalize();
+    db_ = nullptr;
+    mayRetry_ = true;
+    playFromMemory(why, file);
+    closeQuietly(file);
+}
+
+void KeyValueStore::write(Write w) {
+    begin();
+    if (!put_) return;
+    if (!saving_) dirty_.insert(w.key);
+    if (saving_) pending_.push_back(w);
+    // A full disk can show here, when the page cache spills into the file.
+    if (!apply(w) && saving_) leaveFile();
+}
+
+bool KeyValueStore::apply(const Write& w) {
+    sqlite3_stmt* s = w.kind == Write::Remove ? del_ : put_;
+    if (!s) return false;
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+    switch (w.kind) {
+        case Write::Int:
+            sqlite3_bind_int64(s, 2, w.i);
+            break;
+        case Write::Float:
+            sqlite3_bind_double(s, 2, w.f);
+            break;
+        case Write::Text:
+            sqlite3_bind_text(s, 2, w.text.data(), static_cast<int>(w.text.size()),
+                              SQLITE_TRANSIENT);
+            break;
+        case Write::Remove:
+            break;
+    }
+    return sqlite3_step(s) == SQLITE_DONE;
 }
 
 sqlite3_stmt* KeyValueStore::lookup(const std::string& key) {
@@ -166,7 +510,9 @@ sqlite3_stmt* KeyValueStore::lookup(const std::string& key) {
     return get_;
 }
 
-bool KeyValueStore::has(const std::string& key) { return lookup(key) != nullptr; }
+bool KeyValueStore::has(const std::string& key) {
+    return lookup(key) != nullptr;
+}
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
     sqlite3_stmt* s = lookup(key);
@@ -246,40 +592,23 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
-    begin();
-    if (!put_) return;
-    sqlite3_reset(put_);
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(put_, 2, value);
-    sqlite3_step(put_);
+    write({Write::Int, key, value, 0.0, {}});
 }
 
-void KeyValueStore::setBool(const std::string& key, bool value) { setInt(key, value ? 1 : 0); }
+void KeyValueStore::setBool(const std::string& key, bool value) {
+    setInt(key, value ? 1 : 0);
+}
 
 void KeyValueStore::setFloat(const std::string& key, float value) {
-    begin();
-    if (!put_) return;
-    sqlite3_reset(put_);
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(put_, 2, static_cast<double>(value));
-    sqlite3_step(put_);
+    write({Write::Float, key, 0, static_cast<double>(value), {}});
 }
 
 void KeyValueStore::setString(const std::string& key, const std::string& value) {
-    begin();
-    if (!put_) return;
-    sqlite3_reset(put_);
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(put_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    sqlite3_step(put_);
+    write({Write::Text, key, 0, 0.0, value});
 }
 
 void KeyValueStore::remove(const std::string& key) {
-    begin();
-    if (!del_) return;
-    sqlite3_reset(del_);
-    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(del_);
+    write({Write::Remove, key, 0, 0.0, {}});
 }
 
 KeyValueStore& store() {

@@ -7,13 +7,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 
 #include "ad_overlay.h"
 #include "app/Game.h"
 #include "app/NativeBridge.h"
+#include "asset_location.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "desktop_host.h"
+#include "frame_gate.h"
+#include "input_replay.h"
+#include "input_script.h"
+#include "quit_signal.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "sdl/sdl_audio.h"
@@ -35,13 +42,6 @@ namespace desktop {
 
 namespace {
 
-// Where the asset pack and its manifest are: the build's copy unless the environment says
-// otherwise (an installed game).
-std::string fromEnv(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && v[0] ? v : fallback;
-}
-
 // Longest step a windowed frame may feed the game.
 constexpr float kMaxStep = 0.1f;
 
@@ -58,11 +58,13 @@ bool displayAvailable() {
 DesktopApp::DesktopApp(HostOptions options) : options_(std::move(options)) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     headless_ = options_.headless || (driver && std::string(driver) == "offscreen");
-    windowless_ = options_.simulate && options_.screenshotPath.empty();
+    // A script or a recording needs the window's input, even headless.
+    windowless_ = options_.simulate && options_.screenshotPath.empty() &&
+                  options_.inputPath.empty() && options_.recordPath.empty();
 }
 
 std::string DesktopApp::manifestDir() const {
-    return fromEnv("CURBSIDE_ASSET_MANIFEST_DIR", CURBSIDE_ASSET_MANIFEST_DIR);
+    return manifestDir_;
 }
 
 DesktopApp::~DesktopApp() {
@@ -86,7 +88,19 @@ std::string DesktopApp::analyticsPath() const {
 }
 
 bool DesktopApp::boot(std::string* error) {
-    stove::setAssetRoot(fromEnv("CURBSIDE_ASSET_DIR", CURBSIDE_ASSET_DIR));
+    // A script with a bad line is refused before anything starts.
+    InputScript script;
+    if (!options_.inputPath.empty()) {
+        script = loadInputScript(options_.inputPath);
+        if (!script.error.empty()) {
+            if (error) *error = script.error;
+            return false;
+        }
+    }
+    // The pack beside an installed game, or this build's own (asset_location.h).
+    AssetFolders assets = findAssetFolders(programFolder());
+    stove::setAssetRoot(assets.pack);
+    manifestDir_ = assets.manifest;
     if (!windowless_) {
         // The first screen's atlas pages decode on worker threads while the window opens.
         stove::AtlasIndex atlases;
@@ -106,21 +120,35 @@ bool DesktopApp::boot(std::string* error) {
     }
 
     std::string store = storePath();
+    // A seed is always chosen here, so a recording can name it.
+    seed_ = options_.seed ? *options_.seed : std::random_device{}();
+    stove::random().seed(seed_);
+    if (!options_.recordPath.empty()) {
+        // The save as the run finds it goes with the recording: a replay starts from it.
+        const std::string copy = snapshotStore(store, options_.recordPath + ".db");
+        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(copy), error);
+        if (!recorder_) return false;
+    }
     if (!makeParentDirs(store))
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     if (!stove::store().open(store))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
-    if (options_.seed) {
-        stove::random().seed(*options_.seed);
-    } else {
-        stove::random().seedFromSystem();
-    }
 
     // The simulated host.
     SimulatedAds::Reports reports;
-    reports.bannerLoaded = [] { Native::ScaleMyView(true); };
-    reports.videoDone = [] { Native::VideoDone(); };
-    reports.videoFailed = [] { Native::VideoFail(); };
+    reports.bannerLoaded = [this] {
+        // The simulated banner loads again by itself on a replay: a note, not an event.
+        if (recorder_) recorder_->comment("at " + std::to_string(gameTime_) + " banner loaded");
+        Native::ScaleMyView(true);
+    };
+    reports.videoDone = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoDone);
+        Native::VideoDone();
+    };
+    reports.videoFailed = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::VideoFail);
+        Native::VideoFail();
+    };
     reports.covered = [this](bool covered) {
         adCovers_ = covered;
         if (input_) input_->setBlocked(covered);
@@ -136,15 +164,53 @@ bool DesktopApp::boot(std::string* error) {
         stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
         input_ = std::make_unique<stove::SdlInput>(*device_);
         input_->onQuit = [this] { quit_ = true; };
-        input_->onResize = [this](int w, int h) { refit(w, h); };
+        input_->onResize = [this](int w, int h) {
+            if (recorder_) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(device_->window(), &ww, &wh);
+                recorder_->resize(gameTime_, ww, wh);
+            }
+            refit(w, h);
+        };
         input_->onBackground = [this] {
+            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
             windowAway_ = true;
             updateBackground();
         };
         input_->onForeground = [this] {
+            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
             windowAway_ = false;
             updateBackground();
         };
+        if (recorder_) {
+            input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
+                recorder_->touch(gameTime_, id, phase, {px, py});
+            };
+            input_->onKey = [this](stove::KeyCode key) {
+                if (key == stove::KeyCode::Back)
+                    recorder_->event(gameTime_, InputEvent::Kind::Back);
+            };
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(device_->window(), &ww, &wh);
+            recorder_->resize(0.0, ww, wh);
+        }
+        if (!options_.inputPath.empty()) {
+            ScriptPlayer::Hooks hooks;
+            hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
+            hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
+            hooks.resize = [this](int w, int h) {
+                SDL_SetWindowSize(device_->window(), w, h);
+                // Fitted at once: the window's own size event may come frames later, or not at
+                // all.
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+                input_->handle(e);
+            };
+            hooks.quit = [this] { scriptQuit_ = true; };
+            script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
+                                                     std::move(hooks));
+        }
     }
 
     int w = options_.windowWidth, h = options_.windowHeight;
@@ -176,21 +242,18 @@ bool DesktopApp::bootWindow(std::string* error) {
     // from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGTERM and SIGINT are the host's own (quit_signal.h), not turned into a quit event that
+    // waits for the next look at the event queue.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("SDL cannot start: ") + SDL_GetError();
         return false;
     }
 
     // The game asks for 8-bit colour channels, a depth and a stencil buffer and no multisampling.
-    game::SurfaceAttributes attrs = game::surfaceAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamples);
+    game::SurfaceAttributes a = game::surfaceAttributes();
+    stove::SdlDevice::requestSurface({a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
+                                      a.stencilBits, a.multisamples});
 
     stove::SdlDevice::Options dev;
     dev.title = "Curbside Kitchen";
@@ -204,7 +267,8 @@ bool DesktopApp::bootWindow(std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device_));
+    stove::director().setRenderer(std::make_unique<FrameGate>(
+        std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
     stove::textureCache().setLoader(
         std::make_unique<stove::SdlImageLoader>(device_, manifestDir(), decoder_));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
@@ -244,32 +308,91 @@ void DesktopApp::refit(int w, int h) {
     game::resizeWindow(w, h);
 }
 
+bool DesktopApp::scriptFinished() const {
+    return !script_ || script_->finished();
+}
+
+std::string snapshotStore(const std::string& store, const std::string& copy) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* part : {"", "-wal"}) fs::remove(copy + part, ec);
+    // Only a save file is copied: a store in memory, a missing one (a first run) or a device at
+    // the path leaves nothing to copy.
+    if (store == ":memory:" || !fs::is_regular_file(store, ec)) return "";
+    for (const char* part : {"", "-wal"}) {
+        const std::string from = store + part;
+        if (!fs::is_regular_file(from, ec)) continue;
+        if (!fs::copy_file(from, copy + part, fs::copy_options::overwrite_existing, ec)) {
+            stove::log("desktop: cannot copy the store for the recording: %s",
+                       ec.message().c_str());
+            return "";
+        }
+    }
+    return copy;
+}
+
+std::vector<std::string> DesktopApp::recordingHeader(const std::string& storeCopy) const {
+    std::string replay = "replay: curbside --input " + options_.recordPath + " --seed " +
+                         std::to_string(seed_) + " --size " + std::to_string(options_.windowWidth) +
+                         "x" + std::to_string(options_.windowHeight);
+    if (options_.level > 0)
+        replay +=
+            " --level " + std::to_string(options_.truck) + ":" + std::to_string(options_.level);
+    if (options_.videosFail) replay += " --video-fails";
+    std::string from;
+    if (storeCopy.empty()) {
+        from = "the run started on a fresh store: replay with --store NEW-FILE";
+    } else {
+        from = "the run started on the save copied to " + storeCopy +
+               ": replay on a copy of it, as in cp " + storeCopy + " replay.db; --store replay.db";
+    }
+    return {"Curbside Kitchen, a recorded run: every input event and host answer, at game seconds",
+            replay, from};
+}
+
 void DesktopApp::frame(float dt) {
+    lastFrameStart_ = gameTime_;
     if (!device_) {
         ads_->update(dt);
         stove::director().tick(dt);
         gameTime_ += dt;
+        if (quitSignal() != 0) quit_ = true;
         return;
     }
+    const bool shotDue = !options_.screenshotPath.empty() && !shotTaken_ &&
+                         gameTime_ + dt + 1e-9 >= options_.screenshotAfter;
+    // Headless, only the screenshot's frame is drawn (frame_gate.h).
+    drawing_ = !headless_ || shotDue;
     input_->pump();
+    if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);
     stove::director().tick(dt);
     gameTime_ += dt;
 
+    if (recorder_) recorder_->endFrame();
+
     int w = 0, h = 0;
     device_->outputSize(w, h);
-    overlay_->draw(*ads_, w, h);
+    if (drawing_) overlay_->draw(*ads_, w, h);
 
     // The picture is read back before the frame is presented and written after it, so that
     // writing it never holds the frame back.
     SDL_Surface* shot = nullptr;
     std::string why;
-    const bool shootNow = !options_.screenshotPath.empty() && !shotTaken_ &&
-                          gameTime_ + 1e-9 >= options_.screenshotAfter;
-    if (shootNow) shot = device_->readFrame(&why);
-    SDL_RenderPresent(device_->renderer());
-    if (shootNow) {
+    if (shotDue) shot = device_->readFrame(&why);
+    // A headless script run with no picture to take ends once the script is played.
+    if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
+        !options_.simulate)
+        quit_ = true;
+    if (quitSignal() != 0 && !quit_)
+        stove::log("desktop: signal %d, saving and quitting", quitSignal());
+    if (scriptQuit_ || quitSignal() != 0) quit_ = true;
+    if (drawing_ && (!quit_ || shotDue)) {
+        SDL_RenderPresent(device_->renderer());
+        ++framesShown_;
+    }
+    if (shotDue) {
         shotTaken_ = true;
         if (shot && stove::SdlDevice::writePng(shot, options_.screenshotPath, &why)) {
             std::printf("curbside: screenshot %s (%dx%d) after %.2f s\n",
@@ -285,6 +408,8 @@ void DesktopApp::frame(float dt) {
 
 int DesktopApp::run() {
     const float interval = std::max(1.0f / 240.0f, stove::director().getAnimationInterval());
+    // A scripted or recorded run steps the game as a headless one does, so it replays exactly.
+    const bool fixedSteps = script_ || recorder_;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!quit_) {
@@ -295,7 +420,7 @@ int DesktopApp::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        frame(std::min(dt, kMaxStep));
+        frame(fixedSteps ? interval : std::min(dt, kMaxStep));
         // Without vsync (software renderer) do not spin faster than the game asks.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -303,9 +428,23 @@ int DesktopApp::run() {
     return exitCode_;
 }
 
+void DesktopApp::saveForExit() {
+    if (!booted_ || saved_) return;
+    saved_ = true;
+    stove::store().flush();
+    stove::store().close();
+    // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.
+    if (recorder_ && !shotTaken_) recorder_->event(lastFrameStart_, InputEvent::Kind::Quit);
+    recorder_.reset();
+}
+
 void DesktopApp::shutdown() {
     if (!device_ && !booted_) return;
-    if (booted_) stove::store().flush();
+    // What the player did is on disk before anything else is taken down, and the window goes
+    // at once.
+    saveForExit();
+    if (device_ && device_->window()) SDL_HideWindow(device_->window());
+    script_.reset();
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
     stove::director().reset();
@@ -316,7 +455,6 @@ void DesktopApp::shutdown() {
     stove::director().setRenderer(nullptr);
     game::installHost(nullptr);
     stove::setPlatform(nullptr);
-    stove::store().close();
     overlay_.reset();
     input_.reset();
     ads_.reset();

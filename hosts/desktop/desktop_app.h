@@ -1,14 +1,22 @@
 // The desktop host's program: boots the game in an SDL window (or headless), runs the frame loop
 // and tears everything down in an order that leaves no texture behind its renderer.
 //
-// One frame: window and input events -> simulated ads (host time) -> the game's tick (input,
-// updates, timers, actions, drawing) -> ads and notices over the game -> screenshot -> present.
-// Headless, every frame is a fixed 1/60 s step at full speed; with a window, the step is the
-// real time since the last frame (capped, so a stalled window does not jump the game ahead).
+// One frame: window and input events -> the input script's events due -> simulated ads (host
+// time) -> the game's tick (input, updates, timers, actions, drawing) -> ads and notices over the
+// game -> screenshot -> present.
+// Headless, every frame is a fixed 1/60 s step at full speed and only the screenshot's frame is
+// drawn and presented; with a window, the step is the real time since the last frame (capped,
+// so a stalled window does not jump the game ahead), except while a script plays or a run is
+// recorded: then the window steps 1/60 s a frame too, paced to real time, so that the run
+// replays frame for frame.
+//
+// Quitting (the window closed, SIGTERM, a script's quit) ends the loop at the end of the frame;
+// the store is flushed and closed first thing on the way out.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_options.h"
 
@@ -23,6 +31,8 @@ namespace desktop {
 
 class SimulatedAds;
 class AdOverlay;
+class ScriptPlayer;
+class InputRecorder;
 
 class DesktopApp {
 public:
@@ -31,23 +41,38 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Opens the window, installs the backends, the host and the store, launches the game (and
-    // jumps into the level asked for). False with a reason when the window cannot be opened.
+    // Reads the input script, opens the window, installs the backends, the host and the store,
+    // starts the recording, launches the game (and jumps into the level asked for). False with a
+    // reason, before the game starts, when the script has a bad line or cannot be read, the
+    // recording cannot be written or the window cannot be opened.
     bool boot(std::string* error);
     // Runs frames until the player quits or the screenshot is taken; returns the exit code.
     int run();
     // One frame of `dt` seconds of game time.
     void frame(float dt);
+    // Takes the screenshot asked for (`screenshotPath`) on the next frame, whatever its time:
+    // for tools that decide the moment themselves.
+    void shootNextFrame() { options_.screenshotAfter = 0; }
 
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     // Game time fed to the game so far, in seconds.
     double gameTime() const { return gameTime_; }
+    // The seed the game's random engine was given (the system's when none was asked for).
+    unsigned seed() const { return seed_; }
+    // The input script has played every event (true when there is none).
+    bool scriptFinished() const;
+    // What must outlive the process, made durable: the store flushed and closed, the recording
+    // ended. Shutdown starts with it; a host that leaves the rest of the teardown to the system
+    // calls it before it exits.
+    void saveForExit();
     bool headless() const { return headless_; }
     const HostOptions& options() const { return options_; }
     stove::SdlDevice& device() { return *device_; }
     SimulatedAds& ads() { return *ads_; }
     bool screenshotTaken() const { return shotTaken_; }
+    // Frames drawn and presented so far; headless, only the screenshot's.
+    long long framesShown() const { return framesShown_; }
     int exitCode() const { return exitCode_; }
     // A message box's notice is over the game.
     bool showingNotice() const;
@@ -63,6 +88,7 @@ public:
 private:
     void updateBackground();
     void shutdown();
+    std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
     // The window and its SDL backends.
     bool bootWindow(std::string* error);
     // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
@@ -70,6 +96,7 @@ private:
     std::string manifestDir() const;
 
     HostOptions options_;
+    std::string manifestDir_;
     bool headless_ = false;
     // No window at all (a bot-played run nobody sees).
     bool windowless_ = false;
@@ -81,13 +108,26 @@ private:
     bool adCovers_ = false;
     bool inBackground_ = false;
     bool shotTaken_ = false;
+    bool drawing_ = true;
+    long long framesShown_ = 0;
     int exitCode_ = 0;
+    bool scriptQuit_ = false;
+    bool saved_ = false;
     double gameTime_ = 0.0;
+    // Start time of the last frame run (what a recording's quit line names).
+    double lastFrameStart_ = 0.0;
+    unsigned seed_ = 0;
     std::shared_ptr<stove::SdlDevice> device_;
     std::unique_ptr<stove::SdlInput> input_;
     std::unique_ptr<SimulatedAds> ads_;
     std::unique_ptr<AdOverlay> overlay_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::unique_ptr<InputRecorder> recorder_;
 };
+
+// Copies the save file at `store` (and its write-ahead log) to `copy`; the copy's path, or empty
+// when there is no save file to copy (a first run, a store in memory).
+std::string snapshotStore(const std::string& store, const std::string& copy);
 
 // Whether a display can be reached (an X or Wayland session, or an SDL driver chosen by hand).
 bool displayAvailable();

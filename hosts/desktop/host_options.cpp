@@ -39,6 +39,14 @@ std::string hostUsage() {
            "  --headless            no window: offscreen video and silent audio\n"
            "  --video-fails         the simulated rewarded videos fail\n"
            "  --simulate            let the bot play the level at full speed, headless\n"
+           "  --second-chance       with --simulate: take a lost level's second chance when\n"
+           "                        the store holds its booster\n"
+           "  --input FILE          play the timed events of FILE (taps, drags, back key, ...)\n"
+           "  --record FILE         write every input event of the run to FILE, to replay with\n"
+           "                        --input FILE and the same --seed\n"
+           "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
+           "                        person's reaction delay and taps per second\n"
+           "  --hints               in --simulate, the level's first-time kitchen hints too\n"
            "  --help                this text\n"
            "Keys: Escape is the phone's back key.\n";
 }
@@ -70,11 +78,22 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.videosFail = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--second-chance") {
+            o.secondChance = true;
+        } else if (a == "--hints") {
+            o.hints = true;
+        } else if (a == "--pace") {
+            if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
+                return fail("--pace needs full or human");
         } else if (a == "--store") {
             if (!value(o.storePath) || o.storePath.empty()) return fail("--store needs a path");
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog) || o.analyticsLog.empty())
                 return fail("--analytics-log needs a path");
+        } else if (a == "--input") {
+            if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
         } else if (a == "--seed") {
             if (!value(v) || !toInt(v, n) || !inRange(n, 0, 0xFFFFFFFFll))
                 return fail("--seed needs a number from 0 to 4294967295");
@@ -128,6 +147,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
         if (o.truck != 0 && o.truck != truckFlag) return fail("--truck and --level T:L disagree");
         if (o.truck == 0) return fail("--truck needs --level L as well");
     }
+    if (!o.inputPath.empty() && o.inputPath == o.recordPath)
+        return fail("--record would overwrite the script that --input plays");
     if (o.simulate) {
         if (o.level == 0) return fail("--simulate needs a level: --truck T --level L");
         o.headless = true;

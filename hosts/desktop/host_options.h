@@ -30,6 +30,17 @@ struct HostOptions {
     bool videosFail = false;
     // Bot-played level run at full speed (see simulate.h).
     bool simulate = false;
+    // The simulating bot takes a lost level's second chance when it has the booster.
+    bool secondChance = false;
+    // A script of timed input events to play (input_script.h), and a file to record the run's
+    // input events and host answers into, in the same format.
+    std::string inputPath;
+    std::string recordPath;
+    // The bot's pace in --simulate: "full" (acts at once) or "human" (see tools/bot/bot.h).
+    std::string pace = "full";
+    // --simulate plays the level's first-time kitchen hints as a new player sees them (they
+    // count as shown otherwise).
+    bool hints = false;
     bool help = false;
 };
 

@@ -1,11 +1,24 @@
 // curbside: the desktop host of Curbside Kitchen. See host_options.cpp (--help) for the options.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "desktop_app.h"
 #include "host_options.h"
+#include "quit_signal.h"
 #include "simulate.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CURBSIDE_FULL_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CURBSIDE_FULL_TEARDOWN 1
+#endif
+#endif
+#ifndef CURBSIDE_FULL_TEARDOWN
+#define CURBSIDE_FULL_TEARDOWN 0
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,7 +33,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bool capture = !options.screenshotPath.empty() || options.simulate;
+    // A headless run needs something to do: a picture to take, a level for the bot, a script.
+    bool capture =
+        !options.screenshotPath.empty() || options.simulate || !options.inputPath.empty();
     if (!options.headless && !desktop::displayAvailable()) {
         if (!capture) {
             std::fprintf(stderr,
@@ -32,6 +47,7 @@ int main(int argc, char** argv) {
         }
         options.headless = true;
     }
+    desktop::installQuitSignals();
     desktop::DesktopApp app(options);
     if (app.headless() && !capture) {
         std::fprintf(stderr,
@@ -46,6 +62,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Headless: curbside --headless --screenshot shot.png --after 3\n");
         return 1;
     }
-    if (options.simulate) return desktop::runSimulation(app, options);
-    return app.run();
+    int code = options.simulate ? desktop::runSimulation(app, options) : app.run();
+    // The store is on disk; the graphics driver and the sound server would take their time to
+    // be taken down one by one (a software GL driver first draws every frame still queued), so
+    // the system does it instead and the window goes at once. The sanitizer build takes
+    // everything down itself, so its leak check still sees the game's own memory.
+#if !CURBSIDE_FULL_TEARDOWN
+    app.saveForExit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+#endif
+    return code;
 }

@@ -5,6 +5,7 @@
 #include "bot/level_run.h"
 #include "desktop_app.h"
 #include "host_options.h"
+#include "kitchen/TruckTable.h"
 #include "runtime/director.h"
 
 namespace desktop {
@@ -18,8 +19,10 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     int truck = options.truck > 0 ? options.truck : 1;
     unsigned seed = options.seed.value_or(1);
     // The level again from the seed, with the truck opened as far as a player who reached it.
-    if (truck != 1 || !bot::startBotLevel(truck, options.level, seed, true)) {
-        std::fprintf(stderr, "curbside: the bot plays truck 1 only\n");
+    if (truckTable(truck) == nullptr ||
+        !bot::startBotLevel(truck, options.level, seed, true, options.hints)) {
+        std::fprintf(stderr, "curbside: the bot cannot play level %d of truck %d\n", options.level,
+                     truck);
         return 2;
     }
     // Nobody watches: the frames are not drawn, so the level runs as fast as the game can tick.
@@ -27,8 +30,11 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     bool shoot = !options.screenshotPath.empty();
     if (!shoot) stove::director().setRenderer(nullptr);
     double limit = shoot ? options.screenshotAfter - app.gameTime() + 0.1 : 1800;
+    bot::Pace pace = bot::Pace::Full;
+    bot::paceFromName(options.pace, pace);
     bot::LevelRunResult r = bot::playRunningLevel(
-        truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit);
+        truck, options.level, seed, [&app](float dt) { app.frame(dt); }, limit, pace,
+        options.secondChance);
     // A picture asked for after the level's end shows its result popup: the game runs on,
     // untouched, until the moment comes.
     while (shoot && r.played && !app.screenshotTaken() &&

@@ -34,6 +34,13 @@ void SimulatedAds::showRewardedVideo() {
     videoLeft_ = videoLength_;
 }
 
+void SimulatedAds::answerVideo(bool watched) {
+    videoLeft_ = 0.0;
+    setCovered();
+    auto& report = watched ? reports_.videoDone : reports_.videoFailed;
+    if (report) report();
+}
+
 void SimulatedAds::setCovered() {
     bool now = coversGame();
     if (now != wasCovered_) {

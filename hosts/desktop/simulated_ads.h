@@ -31,6 +31,11 @@ public:
     void showInterstitial();
     void showRewardedVideo();
 
+    // Answers the rewarded video now (an input script's video-done or video-fail): a video that
+    // plays closes first, so the answer reaches a game that runs again. With none playing the
+    // answer still goes to the game, as a late answer from a phone's ad service would.
+    void answerVideo(bool watched);
+
     // Advances host time; reports fire from here, never from inside a show call, so the game
     // never re-enters itself.
     void update(double seconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,14 +10,14 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "bridge/CommonClass.h"
-#include "state/Globals.h"
 #include "app/NativeBridge.h"
 #include "app/ScreenFit.h"
+#include "bridge/CommonClass.h"
 #include "harness/harness.h"
 #include "scene/scene.h"
 #include "services/audio.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 #include "state/StoreKeys.h"
 #include "state/Wallet.h"
 
@@ -222,4 +223,61 @@ TEST(LaunchTest, ALoadedBannerSqueezesOnlyTheRunningScene) {
 
     h.run(stove::Scene::create());
     EXPECT_FLOAT_EQ(h.scene()->getScaleY(), 1.0f) << "a later scene keeps its full height";
+}
+
+// Another program holds the save's write lock when the game starts (a backup tool, a second copy
+// of the game): the save is not replaced, the game plays on with the player's progress, says
+// once that it is not being saved, and saves again when the lock is gone.
+TEST(LaunchTest, ASaveLockedByAnotherProgramKeepsItsProgressAndThePlayerIsToldOnce) {
+    harness::Harness h;
+    launch();
+    DECCoin(60);
+    h.store().setInt(StoreKey::setReachLevel(1), 6);
+    h.store().flush();
+    h.store().close();
+
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t locker = fork();
+    if (locker == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(h.storePath().c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        char c = 1;
+        ssize_t n = write(ready[1], &c, 1);
+        n = read(release[0], &c, 1);
+        (void)n;
+        sqlite3_close(db);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    h.store().open(h.storePath());
+    launch();
+    h.step();
+    EXPECT_EQ(getCoin(), 40) << "the player's progress, not a new game";
+    EXPECT_EQ(h.store().getInt(StoreKey::setReachLevel(1)), 6);
+    DECCoin(5);
+    DECEnergy(1);
+    EXPECT_EQ(getCoin(), 35);
+    ASSERT_EQ(h.platformRecord().messageBoxes.size(), 1u);
+    EXPECT_EQ(h.platformRecord().messageBoxes[0].message,
+              "Your progress is not being saved right now!");
+    EXPECT_TRUE(h.store().setAsidePath().empty());
+
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    waitpid(locker, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    // The next change a few seconds later saves again, with everything played meanwhile.
+    DECCoin(1);
+    EXPECT_FALSE(h.store().saving()) << "tries are a few seconds apart";
+    h.advanceWallClock(6);
+    DECCoin(1);
+    EXPECT_TRUE(h.store().saving());
+    h.reopenStore();
+    EXPECT_EQ(getCoin(), 33) << "what was played under the lock reached the file";
+    EXPECT_EQ(h.store().getInt(StoreKey::setReachLevel(1)), 6);
+    EXPECT_EQ(h.platformRecord().messageBoxes.size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "bridge/Host.h"
 #include "core/log.h"
 #include "desktop_app.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/scene.h"
@@ -248,6 +249,27 @@ TEST_F(DesktopAppTest, ScreenshotIsTakenAfterTheGameTimeAskedFor) {
     EXPECT_EQ(app->run(), 0);
     EXPECT_TRUE(fs::exists(options_.screenshotPath));
     EXPECT_NEAR(app->gameTime(), 0.5, 1.0 / 60);
+}
+
+// Headless, nobody sees the frames before the screenshot: only the kept one is drawn and
+// presented, so a long run neither spends its time drawing nor piles frames up in the GL driver.
+TEST_F(DesktopAppTest, AHeadlessRunDrawsOnlyTheScreenshotsFrame) {
+    options_.screenshotPath = (dir_ / "late.png").string();
+    options_.screenshotAfter = 20.0;
+    auto app = boot();
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_NEAR(app->gameTime(), 20.0, 1.0 / 60);
+    EXPECT_EQ(app->framesShown(), 1);
+    SDL_Surface* shot = IMG_Load(options_.screenshotPath.c_str());
+    ASSERT_NE(shot, nullptr);
+    // The kept frame is a whole picture of the game, not a blank or half-drawn window.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<Uint32> colours;
+    const auto* px = static_cast<const Uint32*>(rgba->pixels);
+    for (int i = 0; i < rgba->w * rgba->h; i += 97) colours.insert(px[i]);
+    EXPECT_GT(colours.size(), 50u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
 }
 
 TEST_F(DesktopAppTest, TheHintOverlaySpotlightsItsPointOnScreen) {

@@ -66,16 +66,48 @@ TEST(DesktopOptions, GoodCommandLines) {
     EXPECT_TRUE(all.options.videosFail);
     EXPECT_EQ(all.options.analyticsLog, "/tmp/a.log");
     EXPECT_FALSE(parseHostOptions({}).options.seed.has_value());
+    EXPECT_EQ(parseHostOptions({}).options.pace, "full");
+    EXPECT_EQ(parseHostOptions(split("--simulate --level 1:2 --pace human")).options.pace,
+              "human");
+    EXPECT_FALSE(parseHostOptions({}).options.hints);
+    EXPECT_TRUE(parseHostOptions(split("--simulate --level 1:1 --hints")).options.hints);
+
+    auto scripted = parseHostOptions(split("--input play.txt --record bug.txt"));
+    ASSERT_EQ(scripted.error, "");
+    EXPECT_EQ(scripted.options.inputPath, "play.txt");
+    EXPECT_EQ(scripted.options.recordPath, "bug.txt");
 }
 
 TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
     const char* bad[] = {
-        "--level",          "--level 0:3",        "--level 4:1",      "--level 1:51",
-        "--level 1:x",      "--level 2:",         "--level 60",       "--truck 0 --level 3",
-        "--truck 2",        "--truck 2 --level 1:3", "--level 1:3 --level 4", "--seed -1",
-        "--seed 12abc",     "--seed 4294967296",  "--after -1",       "--after soon",
-        "--size 1136",      "--size 10x10",       "--size 1136x640x2", "--store",
-        "--screenshot",     "--simulate",         "--fullscreen",
+        "--level",
+        "--level 0:3",
+        "--level 4:1",
+        "--level 1:51",
+        "--level 1:x",
+        "--level 2:",
+        "--level 60",
+        "--truck 0 --level 3",
+        "--truck 2",
+        "--truck 2 --level 1:3",
+        "--level 1:3 --level 4",
+        "--seed -1",
+        "--seed 12abc",
+        "--seed 4294967296",
+        "--after -1",
+        "--after soon",
+        "--size 1136",
+        "--size 10x10",
+        "--size 1136x640x2",
+        "--store",
+        "--screenshot",
+        "--simulate",
+        "--fullscreen",
+        "--pace",
+        "--simulate --level 1:1 --pace slow",
+        "--input",
+        "--record",
+        "--input a.txt --record a.txt",
     };
     for (const char* line : bad) {
         auto r = parseHostOptions(split(line));

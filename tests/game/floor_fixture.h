@@ -7,19 +7,21 @@
 
 #include <vector>
 
-#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "floor/CustOrderPopup.h"
 #include "floor/FloorTags.h"
+#include "floor/LevelFail.h"
 #include "floor/PATopPanel.h"
+#include "floor/SecondChance.h"
 #include "harness/harness.h"
 #include "harness/recording_host.h"
 #include "kitchen/Truck_1.h"
 #include "level/PlayareaEntry.h"
-#include "screenkit/ZimoSprite.h"
 #include "scene/scene.h"
+#include "screenkit/ZimoSprite.h"
 #include "state/Boosters.h"
+#include "state/Globals.h"
 
 struct FloorLevel {
     // Level 2 opens no first-time hint, so customers start at once.
@@ -74,7 +76,8 @@ protected:
     ZimoSprite* fullGlass() const {
         for (int i = 0; i < 3; ++i) {
             ZimoSprite* g = kitchen()->getStation(Truck_1::JuiceGlass + i);
-            if (g && g->isVisible() && g->getOpacity() == 255 && g->getNumberOfRunningActions() == 0)
+            if (g && g->isVisible() && g->getOpacity() == 255 &&
+                g->getNumberOfRunningActions() == 0)
                 return g;
         }
         return nullptr;
@@ -87,6 +90,16 @@ protected:
     }
 
     bool popupShown(int tag) const { return kitchen() && kitchen()->getChildByTag(tag); }
+
+    // A lost level offers its second chance first. Waits for the offer, lets it pop in and
+    // taps its close button, which leads to the level-lost popup.
+    bool declineSecondChance(float maxSeconds = 6) {
+        if (!h.advanceUntil([&] { return h.find<SecondChance>() != nullptr; }, maxSeconds))
+            return false;
+        h.advance(1.3f);
+        h.tapNode(h.find<SecondChance>()->getCloseButton());
+        return h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 1);
+    }
 
     harness::Harness h;
     RecordingHost* host = nullptr;

@@ -1,7 +1,7 @@
 // The spotlight overlay: what ShowHint shows with and without the ring, and HideHint.
 #include <gtest/gtest.h>
 
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "harness/harness.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/progress_timer.h"

@@ -2,13 +2,20 @@
 // combo meter, the clock and the end of a level, the in-level boosters and the "do not" rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "floor/BoosterTopPanel.h"
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
 #include "floor/LevelSuccess.h"
 #include "floor_fixture.h"
 #include "scene/label.h"
 #include "scene/progress_timer.h"
+#include "state/Boosters.h"
 
 namespace {
 
@@ -145,10 +152,13 @@ TEST_F(FloorTest, TimedLevelStopsSendingCustomersInItsLastFiveSecondsAndEndsAfte
     EXPECT_TRUE(waiting().empty());
     EXPECT_TRUE(h.played("TimerSound.mp3"));
     h.advance(1.9f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    EXPECT_FALSE(popupShown(FloorTag::LevelResult));
     h.advance(0.3f);
-    EXPECT_TRUE(popupShown(FloorTag::LevelLost));
+    // The lost level offers its second chance first, the one that fits a clock that ran out.
+    ASSERT_NE(h.find<SecondChance>(), nullptr);
     EXPECT_EQ(getFailReason(), BoosterId::ExtraTime);
+    EXPECT_EQ(h.find<SecondChance>()->getOffer(), BoosterId::ExtraTime);
+    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
 }
 
 TEST_F(FloorTest, CustomerLevelEndsOneAndAHalfSecondsAfterItsLastCustomerLeaves) {
@@ -242,8 +252,8 @@ TEST_F(FloorTest, LosingACustomerUnderTheKeepEveryoneRuleEndsTheLevel) {
     // The spotlight shows the lost customer while the level stands still, then the level is lost.
     EXPECT_NE(h.find<HintPopup>(), nullptr);
     h.advance(3.0f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
-    ASSERT_TRUE(h.advanceUntil([&] { return popupShown(FloorTag::LevelLost); }, 2));
+    EXPECT_EQ(h.find<SecondChance>(), nullptr);
+    ASSERT_TRUE(declineSecondChance(2));
     EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
     EXPECT_EQ(h.find<HintPopup>(), nullptr);
     EXPECT_EQ(getTotalCoinEarn(), controller()->getTotalCoins());
@@ -268,9 +278,9 @@ TEST_F(FloorTest, UsingTheDustbinUnderTheNoDustbinRuleShowsWhereAndLosesTheLevel
     EXPECT_EQ(controller()->getSpecialTargetIcon()->getGlobalZOrder(), 10);
     EXPECT_EQ(getFailReason(), BoosterId::ExtraChance);
     h.advance(3.5f);
-    EXPECT_FALSE(popupShown(FloorTag::LevelLost));
+    EXPECT_EQ(h.find<SecondChance>(), nullptr);
     h.advance(1.0f);
-    EXPECT_TRUE(popupShown(FloorTag::LevelLost));
+    ASSERT_NE(h.find<SecondChance>(), nullptr);
     EXPECT_EQ(h.find<HintPopup>(), nullptr);
 }
 
@@ -303,4 +313,55 @@ TEST_F(FloorTest, WinningLevelFortyWithACoinGoalSendsOneEvent) {
     std::string earned = std::to_string(getActivityCoin(701) + 1);
     EXPECT_EQ(host->analytics(), std::vector<std::string>{"LevelSuccess_T1_L40_Coin5_" + earned});
     EXPECT_EQ(getReachLevel(1), 41);
+}
+
+// Magic Serve with everyone waiting pays every customer at once: their "%d Coins", "%d Tips" and
+// "%d Combo" labels, several a customer, all rise together and each one stays readable.
+TEST_F(FloorTest, PayLabelsOfServesAtOnceNeverCoverEachOther) {
+    INCBooster(BoosterId::MagicServe, 1);
+    startLevel({.goalValue = {500, 4}, .orders = {{701, 702}, {701, 701}, {702, 701}, {701, 706}}});
+    ASSERT_TRUE(waitForCustomers(4, 40));
+    h.tap(kServeAllButton);
+    ASSERT_TRUE(waiting().empty());
+
+    auto isPayLabel = [](const stove::Label* l) {
+        const std::string& s = l->getString();
+        for (const char* end : {" Coins", " Tips", " Combo"})
+            if (s.size() > std::strlen(end) &&
+                s.compare(s.size() - std::strlen(end), std::string::npos, end) == 0)
+                return true;
+        return false;
+    };
+    std::set<std::string> seen;
+    int overlaps = 0;
+    // Long enough for the last label of the crowd to have risen and gone.
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        std::vector<stove::Label*> shown;
+        for (stove::Label* l : h.findAllOf<stove::Label>())
+            if (isPayLabel(l) && l->isVisible() && l->getScale() > 0.05f) shown.push_back(l);
+        for (stove::Label* l : shown) seen.insert(l->getString());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                stove::Rect a = shown[i]->getBoundingBox(), b = shown[j]->getBoundingBox();
+                float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+                float hgt = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+                if (w > 1.0f && hgt > 1.0f) {
+                    ++overlaps;
+                    ADD_FAILURE() << "frame " << frame << ": \"" << shown[i]->getString()
+                                  << "\" covers \"" << shown[j]->getString() << "\"";
+                }
+            }
+        }
+        if (overlaps > 5) break;
+        h.step(1);
+    }
+    // Every kind of label was there to be read.
+    auto has = [&](const char* end) {
+        return std::any_of(seen.begin(), seen.end(), [end](const std::string& s) {
+            return s.find(end) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has(" Coins"));
+    EXPECT_TRUE(has(" Tips"));
+    EXPECT_TRUE(has(" Combo"));
 }

@@ -8,7 +8,8 @@
 #include "floor/LevelSuccess.h"
 #include "floor/PauseScreen.h"
 #include "floor_fixture.h"
-#include "menus/MainScreen.h"
+#include "menus/LevelScreen.h"
+#include "menus/TruckSelection.h"
 #include "scene/label.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -40,14 +41,15 @@ TEST_F(FloorTest, WonPopupPaysAndDoublesTheCoinsOnceAfterTheVideo) {
     Native::VideoDone();
     h.advance(0.5f);
     EXPECT_EQ(getCoin(), coins + 2 * earned);
-    EXPECT_EQ(h.find<LevelSuccess>()->getCoinLabel()->getString(), "X" + std::to_string(2 * earned));
+    EXPECT_EQ(h.find<LevelSuccess>()->getCoinLabel()->getString(),
+              "X" + std::to_string(2 * earned));
     EXPECT_EQ(h.find<LevelSuccess>()->getDoubleCoinsButton()->getPositionX(), 100000);
     h.advance(2);
     EXPECT_EQ(getCoin(), coins + 2 * earned);
 
     h.tap(kNext);
     EXPECT_TRUE(readBool("isLevelScreenOpen"));
-    ASSERT_TRUE(h.advanceUntil([&] { return h.find<MainScreen>() != nullptr; }, 1));
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<TruckSelection>() != nullptr; }, 1));
     EXPECT_EQ(host->count(RecordingHost::Call::Interstitial), 1);
 }
 
@@ -57,7 +59,7 @@ TEST_F(FloorTest, LostPopupShowsHowFarTheGoalGotAndCountsEverySecondLoss) {
         startLevel({.goalValue = {50, 1}, .orders = {{701}}});
         ASSERT_TRUE(waitForCustomers(1));
         serveJuice();
-        ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+        ASSERT_TRUE(declineSecondChance());
         std::string earned = std::to_string(getTotalCoinEarn());
         EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), earned + "/50");
         EXPECT_EQ(host->analytics().size(), attempt >= 2 ? 1u : 0u);
@@ -65,15 +67,18 @@ TEST_F(FloorTest, LostPopupShowsHowFarTheGoalGotAndCountsEverySecondLoss) {
     EXPECT_EQ(host->analytics()[0], "LevelFail_T1_L2_Coin50_" + std::to_string(getTotalCoinEarn()));
     h.advance(1.0f);
     h.tap(kTryAgain);
-    ASSERT_TRUE(h.advanceUntil([&] { return h.find<MainScreen>() != nullptr; }, 1));
     EXPECT_TRUE(readBool("isLevelScreenOpen"));
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<TruckSelection>() != nullptr; }, 1));
+    // The truck selection reopens the map of the truck just played, and the flag is spent.
+    EXPECT_NE(h.find<LevelScreen>(), nullptr);
+    EXPECT_FALSE(readBool("isLevelScreenOpen"));
 }
 
 TEST_F(FloorTest, LostLikesLevelShowsTheLikesNotTheCoins) {
     startLevel({.goalType = {GoalType::Likes, GoalType::Customers}, .goalValue = {3, 1}});
     ASSERT_TRUE(waitForCustomers(1));
     serveJuice();
-    ASSERT_TRUE(h.advanceUntil([&] { return h.find<LevelFail>() != nullptr; }, 6));
+    ASSERT_TRUE(declineSecondChance());
     EXPECT_GT(getTotalCoinEarn(), 3);
     EXPECT_EQ(h.find<LevelFail>()->getProgressLabel()->getString(), "1/3");
 }
@@ -97,4 +102,17 @@ TEST_F(FloorTest, PauseFreezesTheLevelUntilContinue) {
     h.advance(1.0f);
     EXPECT_LT(b->getProgressPercentage(), patience);
     EXPECT_EQ(h.find<BoosterTopPanel>()->getBoosterLabel(BoosterId::Candy)->getString(), "3");
+}
+
+TEST_F(FloorTest, LeavingThroughThePauseScreenReopensTheTrucksLevelMap) {
+    startLevel({.orders = {{702}}});
+    ASSERT_TRUE(waitForCustomers(1));
+    h.tap(kPause);
+    h.advance(1.5f);
+    ASSERT_NE(h.find<PauseScreen>(), nullptr);
+    h.tapNode(h.find<PauseScreen>()->getExitButton());
+    EXPECT_TRUE(readBool("isLevelScreenOpen"));
+    ASSERT_TRUE(h.advanceUntil([&] { return h.find<TruckSelection>() != nullptr; }, 1));
+    EXPECT_NE(h.find<LevelScreen>(), nullptr) << "the map of the truck just left";
+    EXPECT_FALSE(readBool("isLevelScreenOpen"));
 }

@@ -5,6 +5,7 @@
 #include "kitchen_fixture.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
+#include "state/Boosters.h"
 #include "state/SavedState.h"
 
 using stove::Vec2;
@@ -183,3 +184,65 @@ TEST_F(KitchenTest, LeavingThePlayAreaStopsTheStationLoops) {
     h.run(stove::Scene::create());
     for (int handle : loops) EXPECT_FALSE(h.audio().isPlaying(handle));
 }
+
+// The ring is the food's clock: below full in every frame before the food is ready, full in the
+// frame it becomes ready, then the burn ring (or nothing) from the next frame on. A tap made on
+// seeing the full ring always finds the food ready.
+struct RingCase {
+    const char* name;
+    bool burnProof;
+    bool juice;  // the juice machine (never burns) instead of a pan
+};
+
+class CookingRing : public KitchenTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(CookingRing, IsFullExactlyInTheFrameTheFoodBecomesReady) {
+    const RingCase& c = GetParam();
+    openPavBhaji();
+    open({{701, 1}, {667, 1}, {666, 1}});
+    if (c.burnProof) EnableBooster(705);
+    start();
+    const int identity = c.juice ? Truck_1::JuiceMachine : Truck_1::PavBhajiPan;
+    ZimoSprite* station_ = station(identity);
+    // The juice machine starts by itself with the level; the pan when vegetables go in.
+    if (!c.juice) h.tap(T1Point::Vegetables);
+    stove::ProgressTimer* fill = kitchen->getProgressFill(identity);
+    ZimoSprite* back = kitchen->getProgressBack(identity);
+    auto ready = [&] { return c.juice ? !station_->getIsBusy() : station_->getIsReady(); };
+
+    int frames = 0;
+    while (!ready() && frames < 600) {
+        EXPECT_LT(fill->getPercentage(), 100.0f) << "frame " << frames;
+        h.step(1);
+        ++frames;
+    }
+    ASSERT_TRUE(ready());
+    EXPECT_NEAR(frames / 60.0f, kCook, 1.5f / 60.0f);
+    EXPECT_FLOAT_EQ(fill->getPercentage(), 100.0f) << "the ready frame shows the full ring";
+    EXPECT_EQ(fill->getSprite()->getTextureName(), "ProgressRunning.png");
+    EXPECT_FLOAT_EQ(back->getScale(), 1.0f);
+
+    h.step(1);
+    const bool burns = !c.burnProof && !c.juice;
+    if (burns) {
+        EXPECT_EQ(fill->getSprite()->getTextureName(), "ProgressBurn.png");
+        EXPECT_LT(fill->getPercentage(), 1.0f);
+        EXPECT_EQ(h.playCount("FoodDone.mp3"), 1);
+    } else {
+        EXPECT_FLOAT_EQ(back->getScale(), 0.0f) << "closed";
+        EXPECT_EQ(h.playCount("FoodDone.mp3"), 0);
+        h.advance(2.0f);
+        EXPECT_EQ(h.playCount("BurnFood.mp3"), 0) << "a closed indicator never burns";
+    }
+    if (!c.juice) {
+        // The player taps on seeing the full ring: the bhaji goes onto the plate.
+        EXPECT_FALSE(tapRefused(T1Point::PavPan[0], Truck_1::PavBhajiPan));
+        EXPECT_TRUE(isPlacedBhaji(station(Truck_1::PavBhajiPlate)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, CookingRing,
+                         ::testing::Values(RingCase{"PanThatBurns", false, false},
+                                           RingCase{"PanUnderBurnProof", true, false},
+                                           RingCase{"JuiceMachine", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "app/AppDelegate.h"
-#include "state/Globals.h"
 #include "harness/harness.h"
-#include "kitchen/Truck_1.h"
 #include "menus/MainScreen.h"
+#include "menus/TruckSelection.h"
 #include "scene/sprite.h"
+#include "state/Globals.h"
 
 using namespace stove;
 
@@ -135,10 +135,8 @@ TEST_F(TitleTest, TwoQuickTapsOnPlayChangeTheSceneOnce) {
         h.step();
         scenes.insert(h.scene());
     }
-    EXPECT_EQ(scenes.size(), 2u) << "the title and one play area";
-    EXPECT_NE(h.find<Truck_1>(), nullptr);
-    EXPECT_EQ(RunningTruck, 1);
-    EXPECT_FALSE(LevelGoalType.empty()) << "the level is set up before its play area opens";
+    EXPECT_EQ(scenes.size(), 2u) << "the title and one truck selection";
+    EXPECT_NE(h.find<TruckSelection>(), nullptr);
 }
 
 TEST_F(TitleTest, PlayCountsWhileStillSlidingIn) {

@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/TitleScene.h"
-#include "screenkit/MenuRoute.h"
-#include "state/Globals.h"
 #include "backend/font_backend.h"
 #include "backend/texture.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "harness/recording_host.h"
+#include "menus/TruckSelection.h"
 #include "scene/label.h"
+#include "screenkit/MenuRoute.h"
 #include "services/audio.h"
 #include "services/file_system.h"
 #include "services/font_cache.h"
 #include "services/platform.h"
 #include "services/texture_cache.h"
+#include "state/Globals.h"
 
 namespace harness {
 
@@ -95,8 +95,8 @@ Harness::Harness(const Options& options) : options_(options) {
 
     resetGlobals();
     host_ = &installRecordingHost();
-    // Levels played in a test lead back to the title, as in the game.
-    setMenuSceneFactory(createTitleScene);
+    // Levels played in a test lead back to the truck selection, as in the game.
+    setMenuSceneFactory(TruckSelection::createScene);
 }
 
 Harness::~Harness() {

@@ -368,7 +368,8 @@ def stars(ctx, w, h, state):
         if state == "full":
             star(ctx, w / 2 + dx * w, cy, r)
         else:
-            star(ctx, w / 2 + dx * w, cy, r, color="#6B4A30", outline="#3A2418")
+            # Empty slots: pale, so that only won stars catch the eye.
+            star(ctx, w / 2 + dx * w, cy, r, color="#E9DCC6", outline="#B39B7B")
 
 
 def battery(ctx, w, h, part):

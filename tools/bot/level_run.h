@@ -8,12 +8,15 @@
 #include <functional>
 #include <string>
 
+#include "bot/bot.h"
+
 namespace bot {
 
 struct LevelRunResult {
     int truck = 0;
     int level = 0;
     uint32_t seed = 0;
+    Pace pace = Pace::Full;
     // False when the truck has no play area the bot can play.
     bool played = false;
     bool won = false;
@@ -37,20 +40,29 @@ void setupHeadlessEngine(const std::string& manifestDir, const std::string& stor
 // replays the same level: its play area replaces the running scene (`replaceRunning`) or starts
 // the director. Item levels are whatever the store holds (their first levels in a fresh store);
 // the truck's reach level is raised to `level` when below it, as a player who reached the level
-// would have it. False when the level cannot be played.
-bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning);
+// would have it. The truck's first-time kitchen hints count as shown, so the figures are those of
+// the level proper, unless `withHints`, when the level starts with the hints a new player sees
+// (the bot follows the spotlight through them). False when the level cannot be played.
+bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning,
+                   bool withHints = false);
 
-// Lets the bot play the running play area, calling `frame(dt)` once per 1/60 s step after the
-// bot has queued its taps, until the level's result popup is up or `maxSimSeconds` pass.
+// Lets the bot play the running play area at `pace`, calling `frame(dt)` once per 1/60 s step
+// after the bot has queued its taps, until the level's result popup is up or `maxSimSeconds` pass.
 using FrameFn = std::function<void(float dt)>;
+// A lost level offers a second chance: with `useSecondChance` the bot takes it whenever the
+// offer shows a booster in stock (and plays on); otherwise, and without stock, the level ends
+// there as lost.
 LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const FrameFn& frame,
-                                double maxSimSeconds = 1800);
+                                double maxSimSeconds = 1800, Pace pace = Pace::Full,
+                                bool useSecondChance = false);
 
 // startBotLevel, and playRunningLevel on the bare director. The engine
 // must be set up (the test harness, or setupHeadlessEngine).
-LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds = 1800);
+LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSeconds = 1800,
+                         Pace pace = Pace::Full);
 
-// The result as one line of JSON.
+// The result as one line of JSON. A run at full pace leaves the pace out, so its line reads as
+// it always has.
 std::string toJsonLine(const LevelRunResult& r);
 
 }  // namespace bot

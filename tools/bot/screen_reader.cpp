@@ -1,7 +1,13 @@
 #include "bot/screen_reader.h"
 
+#include "bot/table_planner.h"
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Game.h"
 #include "kitchen/TruckTable.h"
@@ -214,6 +220,190 @@ bool readKitchen(Node*, KitchenView& v) {
         v.potOpen = true;
         const Node* potRing = level.progressRing(pulav.pot);
         v.potBusy = potRing && potRing->getScaleX() > 0.01f;
+    }
+    return true;
+}
+
+}  // namespace bot
+
+// ---- Trucks read through their tables alone
+// ------------------------------------------------------
+
+namespace bot {
+namespace {
+
+// A station's box on the screen.
+Rect worldBox(const Node* n) {
+    const Rect box = n->getBoundingBox();
+    const Node* parent = n->getParent();
+    if (parent == nullptr) return box;
+    const Vec2 a = parent->convertToWorldSpace(box.origin);
+    const Vec2 b = parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The stations in the order the kitchen searches them when a tap ends: the families' touch
+// lists by their place (build order after the ones that give one), each by its stations' places,
+// a group's slots in slot order.
+std::vector<int> touchOrder(const TruckTable& table, const game::LevelView& level) {
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> lists;
+    int built = 0;
+    for (const FamilyDesc& fam : table.families) {
+        if (fam.recipe == 0) break;
+        const int order = built++;
+        std::vector<const StationDesc*> tappable;
+        for (const StationDesc& st : fam.stations) {
+            if (st.image == nullptr) break;
+            if (st.touch > 0) tappable.push_back(&st);
+        }
+        std::stable_sort(
+            tappable.begin(), tappable.end(),
+            [](const StationDesc* a, const StationDesc* b) { return a->touch < b->touch; });
+        std::vector<int> list;
+        for (const StationDesc* st : tappable)
+            for (int slot = 0; slot < slotCount(*st); ++slot)
+                if (level.station(st->identity + slot) != nullptr)
+                    list.push_back(st->identity + slot);
+        lists.push_back({{fam.touchOrder > 0 ? fam.touchOrder : 1000, order}, std::move(list)});
+    }
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> out;
+    for (const auto& [key, list] : lists) out.insert(out.end(), list.begin(), list.end());
+    return out;
+}
+
+// A point of the station that no station searched before it takes: where a player's finger
+// lands so that this very station gets the tap.
+Point tapPoint(const game::LevelView& level, const std::vector<int>& order, int identity) {
+    const Node* target = level.station(identity);
+    if (target == nullptr) return {};
+    std::vector<Rect> before;
+    for (int other : order) {
+        if (other == identity) break;
+        if (const Node* s = level.station(other); shown(s)) before.push_back(worldBox(s));
+    }
+    const Rect box = worldBox(target);
+    auto free = [&](Vec2 p) {
+        return std::none_of(before.begin(), before.end(),
+                            [&](const Rect& r) { return r.containsPoint(p); });
+    };
+    const Vec2 centre{box.getMidX(), box.getMidY()};
+    if (free(centre)) return {centre.x, centre.y};
+    for (int row = 1; row <= 5; ++row)
+        for (int col = 1; col <= 5; ++col) {
+            const Vec2 p{box.getMinX() + box.size.width * (col / 6.0f),
+                         box.getMinY() + box.size.height * (row / 6.0f)};
+            if (free(p)) return {p.x, p.y};
+        }
+    return {centre.x, centre.y};
+}
+
+int bitOfComponent(const RecipeBook& book, int tag) {
+    for (int i = 0; i < 6 && book.components[i] != 0; ++i)
+        if (book.components[i] == tag) return i;
+    return -1;
+}
+
+}  // namespace
+
+bool readTableKitchen(TableView& v) {
+    const game::LevelView level = game::LevelView::running();
+    // The first truck keeps its own reader and planner.
+    if (!level.isPlaying() || level.truck() == 1) return false;
+    const TruckTable* table = truckTable(level.truck());
+    if (table == nullptr) return false;
+
+    // Orders, the rule icon and the tutorial are read as for the first truck.
+    KitchenView common;
+    if (!readKitchen(nullptr, common)) return false;
+    v = TableView{};
+    v.orders = common.orders;
+    v.dustbinAllowed = common.dustbinAllowed;
+    v.hintActive = common.hintActive;
+    v.hintHasTap = common.hintHasTap;
+    v.hintTap = common.hintTap;
+
+    const std::vector<int> order = touchOrder(*table, level);
+    auto source = [&](int identity) {
+        Source s = readSource(level.station(identity));
+        if (s.open) s.at = tapPoint(level, order, identity);
+        return s;
+    };
+    for (const FamilyDesc& fam : table->families) {
+        if (fam.recipe == 0) break;
+        TableFamily f;
+        for (const RecipeCombo& c : fam.book.combos) {
+            if (c.recipe == 0) break;
+            f.combos.push_back(c);
+        }
+        bool built = false;
+        for (const StationDesc& st : fam.stations) {
+            if (st.image == nullptr) break;
+            if (level.station(st.identity) == nullptr) continue;
+            built = true;
+            switch (st.kind) {
+                case StationKind::Holder:
+                    for (int slot = 0; slot < slotCount(st); ++slot) {
+                        const Node* s = level.station(st.identity + slot);
+                        TableHolder h;
+                        // Locked holders are marked by their opacity; empty cups are hidden.
+                        h.open = s != nullptr && s->getOpacity() == 255;
+                        if (h.open) {
+                            h.shown = s->isVisible();
+                            h.settled = s->getNumberOfRunningActions() == 0;
+                            h.at = tapPoint(level, order, st.identity + slot);
+                            for (int i = 0; i < 6 && fam.book.components[i] != 0; ++i)
+                                if (h.shown && showsPiece(s, fam.book.components[i]))
+                                    h.placed |= 1u << i;
+                        }
+                        f.holders.push_back(h);
+                    }
+                    break;
+                case StationKind::FryingUtensil: {
+                    TableUtensils g;
+                    g.bit = bitOfComponent(fam.book, st.tap.component);
+                    g.accepts = st.tap.accepts;
+                    for (int slot = 0; slot < slotCount(st); ++slot) {
+                        Pan pan = readPan(level.station(st.identity + slot));
+                        if (pan.state != PanState::Locked)
+                            pan.at = tapPoint(level, order, st.identity + slot);
+                        g.pans.push_back(pan);
+                    }
+                    for (const StationDesc& other : fam.stations) {
+                        if (other.image == nullptr) break;
+                        if (other.tap.kind == TapKind::StartFrying &&
+                            other.tap.target == st.identity)
+                            g.starter = source(other.identity);
+                    }
+                    f.utensils.push_back(g);
+                    break;
+                }
+                case StationKind::Machine:
+                    f.filledByMachine = true;
+                    break;
+                case StationKind::Pot: {
+                    f.filledByPot = true;
+                    const Node* pot = level.station(st.identity);
+                    f.potOpen = shown(pot);
+                    const Node* potRing = level.progressRing(st.identity);
+                    f.potBusy = potRing && potRing->getScaleX() > 0.01f;
+                    for (const StationDesc& other : fam.stations) {
+                        if (other.image == nullptr) break;
+                        if (other.tap.kind == TapKind::StartPot && other.tap.target == st.identity)
+                            f.potStarter = source(other.identity);
+                    }
+                    break;
+                }
+                case StationKind::Source:
+                    if (st.tap.kind == TapKind::PutComponent)
+                        f.sources.push_back({source(st.identity),
+                                             bitOfComponent(fam.book, st.tap.component),
+                                             st.tap.accepts});
+                    break;
+            }
+        }
+        if (built) v.families.push_back(std::move(f));
     }
     return true;
 }

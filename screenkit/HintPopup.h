@@ -1,8 +1,10 @@
 // HintPopup: the spotlight overlay. It darkens the screen except for a round hole around one
 // point, fills a ring around the hole and can show a tapping hand there. The kitchen's tutorial
 // moves it from station to station; the level controller uses it to show where a level's rule
-// was broken. A new overlay shows nothing until ShowHint.
-// Leans on the engine's clipping node, progress timer and actions, and the layer plumbing of screenkit/.
+// was broken. A new overlay shows nothing until ShowHint. It sits in the screen kit because both
+// sides of the play area use it.
+// Leans on the engine's clipping node, progress timer and actions, and the layer plumbing of
+// screenkit/.
 #pragma once
 
 #include "screenkit/ScreenLayer.h"

@@ -1,4 +1,4 @@
-#include "floor/HintPopup.h"
+#include "screenkit/HintPopup.h"
 
 #include "action/actions.h"
 #include "runtime/event_dispatcher.h"
