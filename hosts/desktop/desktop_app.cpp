@@ -376,11 +376,6 @@ void DesktopApp::frame(float dt) {
     device_->outputSize(w, h);
     if (drawing_) overlay_->draw(*ads_, w, h);
 
-    // The picture is read back before the frame is presented and written after it, so that
-    // writing it never holds the frame back.
-    SDL_Surface* shot = nullptr;
-    std::string why;
-    if (shotDue) shot = device_->readFrame(&why);
     // A headless script run with no picture to take ends once the script is played.
     if (headless_ && script_ && script_->finished() && options_.screenshotPath.empty() &&
         !options_.simulate)
@@ -393,6 +388,15 @@ void DesktopApp::frame(float dt) {
         ++framesShown_;
     }
     if (shotDue) {
+        // The picture is taken after the frame is presented, so that taking it never holds the
+        // frame back. What a presented frame leaves behind is undefined, so the same frame is
+        // drawn again from the draw list it was presented from, then read back.
+        SDL_Surface* shot = nullptr;
+        std::string why;
+        stove::Director& d = stove::director();
+        d.getRenderer().render(d.getDrawList(), d.getViewport());
+        overlay_->draw(*ads_, w, h);
+        shot = device_->readFrame(&why);
         shotTaken_ = true;
         if (shot && stove::SdlDevice::writePng(shot, options_.screenshotPath, &why)) {
             std::printf("curbside: screenshot %s (%dx%d) after %.2f s\n",
