@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/log.h"
 #include "services/platform.h"
@@ -49,6 +51,62 @@ bool isDamage(int rc) {
 void closeQuietly(sqlite3*& db) {
     sqlite3_close(db);
     db = nullptr;
+}
+
+// What is wrong with the shape of the table of values, or empty when it is exactly
+// kv(key TEXT PRIMARY KEY NOT NULL, value) with no CHECK and no trigger: a table without its key
+// takes duplicate rows, a CHECK refuses writes and a trigger may undo them, so any of those
+// loses progress without a word.
+std::string tableShapeFault(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    std::string sql;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type='table' AND name='kv'", -1,
+                           &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    std::string upper;
+    for (char c : sql) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find("CHECK") != std::string::npos) return "the table of values has a CHECK";
+    if (upper.find("WITHOUT ROWID") != std::string::npos)
+        return "the table of values is not of the usual kind";
+
+    struct Column {
+        std::string name, type;
+        int notNull, pk;
+    };
+    std::vector<Column> columns;
+    // A question that cannot be asked says nothing about the shape; the checks after it decide.
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &st, nullptr) != SQLITE_OK) return "";
+    {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto text = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            columns.push_back(
+                {text(1), text(2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 5)});
+        }
+    }
+    sqlite3_finalize(st);
+    auto same = [](const std::string& a, const char* b) {
+        return sqlite3_stricmp(a.c_str(), b) == 0;
+    };
+    if (columns.size() != 2 || !same(columns[0].name, "key") || !same(columns[0].type, "TEXT") ||
+        columns[0].notNull != 1 || columns[0].pk != 1 || !same(columns[1].name, "value") ||
+        !columns[1].type.empty() || columns[1].notNull != 0 || columns[1].pk != 0)
+        return "the table of values does not have the columns key TEXT PRIMARY KEY NOT NULL, "
+               "value";
+
+    int triggers = 0;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*) FROM sqlite_master WHERE type='trigger' AND "
+                           "tbl_name='kv' COLLATE NOCASE",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        triggers = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return triggers > 0 ? "the table of values has a trigger" : "";
 }
 
 // Opens the file at path for reading and writing and checks that it is a sound store. On
@@ -97,6 +155,11 @@ Opening openChecked(const std::string& path, sqlite3** out, std::string& why, in
         why = sqlite3_errmsg(db);
         closeQuietly(db);
         return isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
+    }
+    if (std::string fault = tableShapeFault(db); !fault.empty()) {
+        why = fault;
+        closeQuietly(db);
+        return Opening::Damaged;
     }
     // A table that exists but whose pages are damaged shows only when read.
     sqlite3_stmt* check = nullptr;

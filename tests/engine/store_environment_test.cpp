@@ -256,6 +256,37 @@ std::vector<Crafted> craftedStores() {
                  return std::string("the 10 MB value did not read back whole");
              return expectProgress(s);
          }},
+        // Tables that take writes but do not keep them: set aside like any other damage.
+        {"a table of values without its primary key",
+         [](const fs::path& p) {
+             rawSql(p,
+                    "CREATE TABLE kv (key TEXT, value);"
+                    "INSERT INTO kv VALUES('GameCoin', 500);");
+         },
+         Outcome::SetAside, expectFresh},
+        {"a table of values with a CHECK on the value's type",
+         [](const fs::path& p) {
+             rawSql(p,
+                    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value "
+                    "CHECK(typeof(value) = 'text'));"
+                    "INSERT INTO kv VALUES('GameCoin', '500');");
+         },
+         Outcome::SetAside, expectFresh},
+        {"a trigger that deletes the rows written",
+         [](const fs::path& p) {
+             makeSave(p);
+             rawSql(p,
+                    "CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE "
+                    "key = NEW.key; END;");
+         },
+         Outcome::SetAside,
+         [](KeyValueStore& s) {
+             std::string e = expectFresh(s);
+             if (!e.empty()) return e;
+             s.setInt("GameCoin", 7);
+             s.flush();
+             return expectInt(s, "GameCoin", 7);
+         }},
         {"a torn write-ahead log beside a good save",
          [](const fs::path& p) {
              makeSave(p);
