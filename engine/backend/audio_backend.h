@@ -1,5 +1,7 @@
 // The audio interface the Audio service plays through. File names are relative to the asset root.
-// The recording backend plays nothing and keeps every call, so tests can assert on sounds.
+// The silent backend plays nothing and keeps nothing: the one installed when there is no sound
+// to play (headless tools, long bot runs). The recording backend plays nothing and keeps every
+// call, so tests can assert on sounds; only tests that ask for it get it.
 #pragma once
 
 #include <string>
@@ -26,6 +28,20 @@ struct AudioCall {
     bool loop = false;
     float volume = 0.0f;  // Play, SetVolume
     int handle = 0;       // handle returned by Play, or the one stopped / changed
+};
+
+class SilentAudioBackend : public AudioBackend {
+public:
+    // Hands out distinct handles > 0 (wrapping round long before they could overflow).
+    int play(const std::string& file, bool loop, float volume) override;
+    void stop(int) override {}
+    void stopAll() override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
+    void setVolume(int, float) override {}
+
+private:
+    int next_ = 0;
 };
 
 class RecordingAudioBackend : public AudioBackend {

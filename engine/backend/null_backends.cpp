@@ -1,5 +1,6 @@
-// The headless backends: stand-in font metrics and recording audio.
+// The headless backends: stand-in font metrics, silent audio and recording audio.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "backend/audio_backend.h"
@@ -35,6 +36,11 @@ std::shared_ptr<Texture> NullFontBackend::renderLine(const FontSpec& font,
 }
 
 // ---- Audio -----------------------------------------------------------------------------------
+
+int SilentAudioBackend::play(const std::string&, bool, float) {
+    next_ = next_ == INT_MAX ? 1 : next_ + 1;
+    return next_;
+}
 
 int RecordingAudioBackend::play(const std::string& file, bool loop, float volume) {
     int h = next_++;

@@ -3,7 +3,37 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace stove {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps allocations for the whole process and unloads its libraries at exit, after
+// which the leak checker can neither name their frames nor see the driver's own pointers to them.
+// Under the sanitizers every library loaded by the time the window and renderer exist stays
+// loaded, so the driver's memory stays reachable from it; our own allocations are checked as ever.
+void keepDriverLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepDriverLibrariesLoaded() {}
+#endif
+}  // namespace
 
 void SdlDevice::requestSurface(const SurfaceBits& b) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, b.red);
@@ -43,6 +73,7 @@ std::shared_ptr<SdlDevice> SdlDevice::open(const Options& o, std::string* error)
     if (!d->renderer_)
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!d->renderer_) return fail("cannot create a renderer");
+    keepDriverLibrariesLoaded();
 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {

@@ -11,12 +11,12 @@ float clampVolume(float v) {
 }  // namespace
 
 AudioBackend& Audio::backend() {
-    if (!backend_) backend_ = std::make_unique<RecordingAudioBackend>();
+    if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
     return *backend_;
 }
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
-    backend_ = b ? std::move(b) : std::make_unique<RecordingAudioBackend>();
+    backend_ = b ? std::move(b) : std::make_unique<SilentAudioBackend>();
 }
 
 int Audio::play(const std::string& file, bool loop, float volume) {

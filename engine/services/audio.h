@@ -1,5 +1,5 @@
 // The audio service the game plays sounds through: a thin facade over the installed AudioBackend
-// (a recording one until the host installs the SDL one). Volumes above 1.0 play at full volume.
+// (a silent one until the host installs the SDL one). Volumes above 1.0 play at full volume.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ public:
     void setVolume(int handle, float volume);
 
     AudioBackend& backend();
-    // Installs a backend; nullptr installs a fresh RecordingAudioBackend.
+    // Installs a backend; nullptr installs a SilentAudioBackend (plays nothing, keeps nothing).
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
 private:

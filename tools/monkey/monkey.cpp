@@ -103,20 +103,6 @@ void onFatalSignal(int sig) {
     raise(sig);
 }
 
-// Sounds go nowhere and nothing is kept.
-class SilentAudio : public stove::AudioBackend {
-public:
-    int play(const std::string&, bool, float) override { return ++handle_; }
-    void stop(int) override {}
-    void stopAll() override {}
-    void pauseAll() override {}
-    void resumeAll() override {}
-    void setVolume(int, float) override {}
-
-private:
-    int handle_ = 0;
-};
-
 // Calendar time that moves with the game and jumps while the game is away.
 class MonkeyClock : public stove::WallClock {
 public:
@@ -154,7 +140,7 @@ public:
     Episode(uint64_t seed, const Options& o, const std::string& storePath)
         : seed_(seed), options_(o), rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) {
         bot::setupHeadlessEngine(o.manifest, storePath);
-        stove::audio().setBackend(std::make_unique<SilentAudio>());
+        stove::audio().setBackend(std::make_unique<stove::SilentAudioBackend>());
         stove::setWallClock(std::make_unique<MonkeyClock>(&wallSeconds_));
         stove::setPlatform(std::make_unique<QuietPlatform>());
         // The game's debug lines are kept, the last few, to go with a failure.
