@@ -93,9 +93,9 @@ void PauseScreen::PopupEnter() {
 }
 
 void PauseScreen::ValueChange(float) {
-    for (Slot& s : slots_) {
-        s.stock = getBoosterCounter(kSlotBoosters[&s - slots_.data()]);
-        if (s.count) s.count->setString(std::to_string(s.stock));
+    for (int i = 0; i < kSlots; ++i) {
+        slots_[i].stock = getBoosterCounter(kSlotBoosters[i]);
+        if (slots_[i].count) slots_[i].count->setString(std::to_string(slots_[i].stock));
     }
 }
 

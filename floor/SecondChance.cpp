@@ -1,5 +1,6 @@
 #include "floor/SecondChance.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "action/actions.h"
@@ -118,10 +119,7 @@ void SecondChance::PopupCreate() {
 void SecondChance::showStock() {
     const int stock = getBoosterCounter(offer_);
     char text[48];
-    if (stock > 0)
-        std::snprintf(text, sizeof text, "You have %d Booster", stock);
-    else
-        std::snprintf(text, sizeof text, "You have 0 Booster");
+    std::snprintf(text, sizeof text, "You have %d Booster", std::max(stock, 0));
     stock_->setString(text);
 }
 

@@ -8,6 +8,14 @@ StandInPlayareaController* StandInPlayareaController::create() {
     return controller;
 }
 
+PlayareaParts StandInPlayareaController::parts(PlayareaKitchen&) {
+    PlayareaParts parts;
+    auto* c = create();
+    parts.controllerNode = c;
+    parts.controller = c;
+    return parts;
+}
+
 bool StandInPlayareaController::ServeCustomer(ZimoSprite* dish, stove::Node*) {
     if (dish == nullptr) return false;
     Offer offer;

@@ -21,6 +21,8 @@ public:
     };
 
     static StandInPlayareaController* create();
+    // The parts of a play area that has only this stand-in on top of its kitchen.
+    static PlayareaParts parts(PlayareaKitchen& kitchen);
 
     bool ServeCustomer(ZimoSprite* dish, stove::Node* kitchenLayer) override;
     void SpecialTargetFail(stove::Vec2 where) override;

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "harness/harness.h"
 #include "kitchen/StandInPlayareaController.h"
 #include "kitchen/Truck_1.h"
+#include "state/Globals.h"
 
 // Design-screen points that reach each station of truck 1 first in the touch search.
 namespace T1Point {
@@ -50,9 +50,7 @@ protected:
         for (int item = 666; item <= 682; ++item) setItemLevel(1, item, -1);
         for (int dish = 701; dish <= 710; ++dish) setItemLevel(1, dish, -1);
     }
-    void TearDown() override {
-        resetGlobals();
-    }
+    void TearDown() override { resetGlobals(); }
 
     void open(std::initializer_list<std::pair<int, int>> levels) {
         for (const auto& [item, level] : levels) setItemLevel(1, item, level);
@@ -67,13 +65,7 @@ protected:
 
     void start() {
         // The kitchen alone, under the stand-in controller that records what it is handed.
-        h.run(Truck_1::createScene([](PlayareaKitchen&) {
-            PlayareaParts parts;
-            auto* c = StandInPlayareaController::create();
-            parts.controllerNode = c;
-            parts.controller = c;
-            return parts;
-        }));
+        h.run(Truck_1::createScene(StandInPlayareaController::parts));
         kitchen = h.find<Truck_1>();
         ASSERT_NE(kitchen, nullptr);
         controller = dynamic_cast<StandInPlayareaController*>(kitchen->getController());

@@ -53,13 +53,7 @@ protected:
     }
 
     void start() {
-        h.run(createTruckScene(RunningTruck, [](PlayareaKitchen&) {
-            PlayareaParts parts;
-            auto* c = StandInPlayareaController::create();
-            parts.controllerNode = c;
-            parts.controller = c;
-            return parts;
-        }));
+        h.run(createTruckScene(RunningTruck, StandInPlayareaController::parts));
         kitchen = h.find<TruckKitchen>();
         ASSERT_NE(kitchen, nullptr);
         controller = dynamic_cast<StandInPlayareaController*>(kitchen->getController());

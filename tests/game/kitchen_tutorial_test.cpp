@@ -263,13 +263,7 @@ TEST(TutorialTable, ATruckWithoutHintsTellsTheLevelAtOnceAndBadHintsAreRefused) 
     TruckTable noHints = *truckTable(1);
     noHints.hints = nullptr;
     h.run(createKitchenScene<TruckKitchen>(
-        [](PlayareaKitchen&) {
-            PlayareaParts parts;
-            auto* c = StandInPlayareaController::create();
-            parts.controllerNode = c;
-            parts.controller = c;
-            return parts;
-        },
+        StandInPlayareaController::parts,
         noHints));
     auto* kitchen = h.find<TruckKitchen>();
     ASSERT_NE(kitchen, nullptr);
