@@ -33,16 +33,37 @@ constexpr const char* kNotSavingMessage = "Your progress is not being saved righ
 
 // The saved state of a new installation: wallet, level 1 of every truck, no booster switched on,
 // four of each booster. "isFirstTimeSet" is written last, in the final flush of the launch: a
-// launch cut short before then seeds again next time instead of leaving a save with no energy,
-// no open level and no boosters behind a flag that says it is done.
+// launch cut short before then completes the seeding next time instead of leaving a save with no
+// energy, no open level and no boosters behind a flag that says it is done.
+//
+// Only keys the store does not hold are seeded: a flag that reads false or cannot be read (a
+// hand-edited "maybe") over a save with coins and reached levels must not hand out a new wallet
+// and send every truck back to level 1.
 void seedFirstRun() {
     stove::KeyValueStore& s = stove::store();
-    s.setInt(StoreKey::GameCoin, 100);
-    s.setInt(StoreKey::GameDiamond, 20);
-    s.setInt(StoreKey::GameEnergy, 10);
-    for (int truck = 1; truck <= kSeededTrucks; ++truck) setReachLevel(truck, 1);
-    ResetAll();
-    for (int id : kFirstStockOrder) s.setInt(StoreKey::BoosterCounter(id), kFirstStock);
+    int kept = 0;
+    auto seedInt = [&](const std::string& key, int value) {
+        if (s.has(key))
+            ++kept;
+        else
+            s.setInt(key, value);
+    };
+    seedInt(StoreKey::GameCoin, 100);
+    seedInt(StoreKey::GameDiamond, 20);
+    seedInt(StoreKey::GameEnergy, 10);
+    for (int truck = 1; truck <= kSeededTrucks; ++truck) {
+        if (s.has(StoreKey::setReachLevel(truck)))
+            ++kept;
+        else
+            setReachLevel(truck, 1);
+    }
+    if (kept == 0) ResetAll();
+    for (int id : kFirstStockOrder) seedInt(StoreKey::BoosterCounter(id), kFirstStock);
+    if (kept > 0)
+        stove::log(
+            "store: \"%s\" did not read as set over a save with progress (%d keys); the "
+            "progress is kept, only missing keys are seeded, and the flag is repaired",
+            StoreKey::isFirstTimeSet, kept);
     s.setBool(StoreKey::isFirstTimeSet, true);
 }
 

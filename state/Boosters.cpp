@@ -8,10 +8,11 @@
 #include "state/StoreKeys.h"
 
 namespace {
-// Stock has no limits of its own, but a sum beyond the int range must not wrap.
-int saturatedSum(int a, int64_t b) {
+// A stock has no upper limit of its own, but it never goes below none and a sum beyond the int
+// range must not wrap.
+int stockSum(int a, int64_t b) {
     int64_t v = static_cast<int64_t>(a) + b;
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    return v > INT_MAX ? INT_MAX : v < 0 ? 0 : static_cast<int>(v);
 }
 }  // namespace
 
@@ -22,13 +23,13 @@ const BoosterInfo* boosterInfo(int id) {
 }
 
 int getBoosterCounter(int id) {
-    return readInt(StoreKey::BoosterCounter(id));
+    return readIntInRange(StoreKey::BoosterCounter(id), 0, INT_MAX);
 }
 void INCBooster(int id, int n) {
-    saveInt(StoreKey::BoosterCounter(id), saturatedSum(getBoosterCounter(id), n));
+    saveInt(StoreKey::BoosterCounter(id), stockSum(getBoosterCounter(id), n));
 }
 void DECBooster(int id, int n) {
-    saveInt(StoreKey::BoosterCounter(id), saturatedSum(getBoosterCounter(id), -int64_t{n}));
+    saveInt(StoreKey::BoosterCounter(id), stockSum(getBoosterCounter(id), -int64_t{n}));
 }
 
 void EnableBooster(int id) {

@@ -1,5 +1,6 @@
 #include "state/SavedState.h"
 
+#include "core/log.h"
 #include "services/key_value_store.h"
 
 bool readBool(const std::string& key) {
@@ -13,6 +14,16 @@ float readFloat(const std::string& key) {
 }
 std::string readString(const std::string& key) {
     return stove::store().getString(key, "");
+}
+int readIntInRange(const std::string& key, int lo, int hi) {
+    const int stored = readInt(key);
+    const int held = stored < lo ? lo : stored > hi ? hi : stored;
+    if (held != stored) {
+        stove::log("store: \"%s\" held %d, outside %d to %d; repaired to %d", key.c_str(), stored,
+                   lo, hi, held);
+        saveInt(key, held);
+    }
+    return held;
 }
 
 void saveBool(const std::string& key, bool value) {

@@ -10,6 +10,10 @@ int readInt(const std::string& key);
 float readFloat(const std::string& key);
 std::string readString(const std::string& key);
 
+// The stored int held to [lo, hi]: a value outside (written by hand or by another program) is
+// written back within range, with a log line naming the key and both values.
+int readIntInRange(const std::string& key, int lo, int hi);
+
 void saveBool(const std::string& key, bool value);
 void saveInt(const std::string& key, int value);
 void saveFloat(const std::string& key, float value);

@@ -22,7 +22,7 @@ int saturate(int64_t v) {
 
 // Writes value + delta, then corrects a negative result to 0 with a second write.
 void addAtLeastZero(const char* key, int64_t delta) {
-    int result = saturate(static_cast<int64_t>(readInt(key)) + delta);
+    int result = saturate(static_cast<int64_t>(readIntInRange(key, 0, INT_MAX)) + delta);
     saveInt(key, result);
     if (result < 0) saveInt(key, 0);
 }
@@ -30,7 +30,7 @@ void addAtLeastZero(const char* key, int64_t delta) {
 }  // namespace
 
 int getCoin() {
-    return readInt(StoreKey::GameCoin);
+    return readIntInRange(StoreKey::GameCoin, 0, INT_MAX);
 }
 void INCCoin(int n) {
     addAtLeastZero(StoreKey::GameCoin, n);
@@ -40,7 +40,7 @@ void DECCoin(int n) {
 }
 
 int getDiamond() {
-    return readInt(StoreKey::GameDiamond);
+    return readIntInRange(StoreKey::GameDiamond, 0, INT_MAX);
 }
 void INCDiamond(int n) {
     addAtLeastZero(StoreKey::GameDiamond, n);
@@ -50,7 +50,7 @@ void DECDiamond(int n) {
 }
 
 int getEnergy() {
-    return readInt(StoreKey::GameEnergy);
+    return readIntInRange(StoreKey::GameEnergy, 0, kEnergyCap);
 }
 
 void INCEnergy(int n) {

@@ -162,6 +162,87 @@ TEST(LaunchTest, ASecondProcessReadsExactlyTheSeededSave) {
     EXPECT_EQ(actual, expected);
 }
 
+// Crafted saves, each launched once: a first-run flag that reads false or not at all over real
+// progress keeps that progress, and values outside their ranges read back within them (written
+// back so, with a log line naming the key).
+TEST(LaunchTest, CraftedSavedValuesAreKeptOrReadIntoTheirRanges) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> stored;  // key, SQL literal
+        int coins, energy, candy, reachLevel1;
+        bool repairLogged;
+    };
+    const std::string candy = StoreKey::BoosterCounter(BoosterId::Candy);
+    const std::string reach1 = StoreKey::setReachLevel(1);
+    const std::vector<Case> cases = {
+        {"flag \"maybe\" over progress",
+         {{StoreKey::isFirstTimeSet, "'maybe'"}, {reach1, "6"}, {StoreKey::GameCoin, "500"}},
+         500,
+         10,
+         4,
+         6,
+         true},
+        {"flag false over progress",
+         {{StoreKey::isFirstTimeSet, "0"}, {reach1, "6"}, {StoreKey::GameCoin, "500"}},
+         500,
+         10,
+         4,
+         6,
+         true},
+        {"energy -3",
+         {{StoreKey::isFirstTimeSet, "1"}, {StoreKey::GameEnergy, "-3"}, {reach1, "2"}},
+         0,
+         0,
+         0,
+         2,
+         true},
+        {"energy 1000",
+         {{StoreKey::isFirstTimeSet, "1"}, {StoreKey::GameEnergy, "1000"}, {reach1, "2"}},
+         0,
+         10,
+         0,
+         2,
+         true},
+        {"booster stock -5",
+         {{StoreKey::isFirstTimeSet, "1"}, {candy, "-5"}, {StoreKey::GameEnergy, "5"}},
+         0,
+         5,
+         0,
+         0,
+         true},
+        {"coins -5",
+         {{StoreKey::isFirstTimeSet, "1"}, {StoreKey::GameCoin, "-5"}, {StoreKey::GameEnergy, "5"}},
+         0,
+         5,
+         0,
+         0,
+         true},
+        {"a new installation", {}, 100, 10, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::Harness h;
+        for (const auto& [key, literal] : c.stored) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(h.storePath().c_str(), &db), SQLITE_OK);
+            std::string sql = "INSERT OR REPLACE INTO kv VALUES('" + key + "', " + literal + ");";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        h.reopenStore();
+        launch();
+        h.step();
+        EXPECT_EQ(getCoin(), c.coins);
+        EXPECT_EQ(getEnergy(), c.energy);
+        EXPECT_EQ(getBoosterCounter(BoosterId::Candy), c.candy);
+        EXPECT_EQ(h.store().getInt(reach1), c.reachLevel1);
+        EXPECT_TRUE(h.store().getBool(StoreKey::isFirstTimeSet));
+        EXPECT_EQ(h.logged("repaired"), c.repairLogged);
+        h.reopenStore();
+        EXPECT_EQ(h.store().getInt(StoreKey::GameCoin), c.coins) << "the repair reached the file";
+    }
+}
+
 TEST(LaunchTest, BackgroundFreezesTheClockAndTheSound) {
     harness::Harness h;
     AppDelegate& app = launch();

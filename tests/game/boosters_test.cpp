@@ -22,7 +22,7 @@ TEST_F(BoostersTest, ShopRowsMatchTheShopOrder) {
     EXPECT_EQ(boosterInfo(710), nullptr);
 }
 
-TEST_F(BoostersTest, StockHasNoLimitsButNeverWraps) {
+TEST_F(BoostersTest, StockHasNoUpperLimitNeverGoesBelowNoneAndNeverWraps) {
     EXPECT_EQ(getBoosterCounter(BoosterId::Candy), 0) << "never written reads 0";
     INCBooster(BoosterId::Candy, 2);
     INCBooster(BoosterId::Candy, 1);
@@ -30,15 +30,22 @@ TEST_F(BoostersTest, StockHasNoLimitsButNeverWraps) {
     killAndRestart();
     EXPECT_EQ(getBoosterCounter(BoosterId::Candy), 2);
     DECBooster(BoosterId::Candy, 3);
-    EXPECT_EQ(getBoosterCounter(BoosterId::Candy), -1);
+    EXPECT_EQ(getBoosterCounter(BoosterId::Candy), 0) << "spending more than owned leaves none";
     EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), 0) << "each id has its own stock";
 
     saveInt(StoreKey::BoosterCounter(BoosterId::MagicServe), INT_MAX - 1);
     INCBooster(BoosterId::MagicServe, 2);
     EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), INT_MAX);
+    DECBooster(BoosterId::MagicServe, INT_MAX);
+    EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), 0);
+
+    // A stock stored below none (by hand or by another program) reads as none and is written
+    // back so; spending from it does not wrap.
     saveInt(StoreKey::BoosterCounter(BoosterId::MagicServe), INT_MIN + 1);
+    EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), 0);
+    EXPECT_EQ(readInt(StoreKey::BoosterCounter(BoosterId::MagicServe)), 0);
     DECBooster(BoosterId::MagicServe, 2);
-    EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), INT_MIN);
+    EXPECT_EQ(getBoosterCounter(BoosterId::MagicServe), 0);
 }
 
 TEST_F(BoostersTest, ResetAllSwitchesOffTheLevelBoostersAndClearsOnlyTheFailReason) {

@@ -23,7 +23,7 @@ TEST_F(WalletTest, CoinAndDiamondChangesClampAtZeroAndNeverWrap) {
         {"INCCoin below 0 leaves 0", 10, INCCoin, -11, 0},
         {"a huge count stays huge", INT_MAX - 5, INCCoin, 100, INT_MAX},
         {"DECCoin of INT_MIN does not overflow", 5, DECCoin, INT_MIN, INT_MAX},
-        {"a negative stored count is mended by any change", -50, INCCoin, 20, 0},
+        {"a negative stored count reads as none before the change", -50, INCCoin, 20, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,7 +37,7 @@ TEST_F(WalletTest, CoinAndDiamondChangesClampAtZeroAndNeverWrap) {
     EXPECT_EQ(getDiamond(), 0);
     INCDiamond(50);
     EXPECT_EQ(getDiamond(), 50);
-    EXPECT_EQ(getCoin(), 0) << "diamonds and coins are separate keys";
+    EXPECT_EQ(getCoin(), 20) << "diamonds and coins are separate keys";
 }
 
 TEST_F(WalletTest, EveryChangeIsOnDiskAtOnce) {
@@ -68,7 +68,7 @@ TEST_F(WalletTest, INCEnergyClampsToZeroAndTen) {
         int start, n, expected;
     };
     const Case cases[] = {{4, 3, 7},  {9, 5, 10},       {10, 1, 10},           {2, -5, 0},
-                          {-3, 1, 0}, {1000000, 0, 10}, {INT_MAX, INT_MAX, 10}};
+                          {-3, 1, 1}, {1000000, 0, 10}, {INT_MAX, INT_MAX, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " + " << c.n);
         saveInt(StoreKey::GameEnergy, c.start);
@@ -115,7 +115,7 @@ TEST_F(WalletTest, RefillGrantsWholeIntervalsOfRealTimeEvenWithTheGameClosed) {
         {"599 s: not yet", 5, 599, 5, true, 599},
         {"clock set back an hour: nothing", 5, -3600, 5, true, -3600},
         {"full energy: the check does nothing at all", 10, 5000, 10, true, 5000},
-        {"a negative stored energy comes back to 0", -4, 1200, 0, true, 0},
+        {"a negative stored energy reads as 0, then refills", -4, 1200, 2, true, 0},
         {"two days away, over a month's end", 3, 2 * 86400, 10, false, 0},
     };
     for (const Case& c : cases) {
