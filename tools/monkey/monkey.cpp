@@ -4,7 +4,8 @@
 // A run is a row of episodes. Episode k of a run with seed S has the seed S + k: a new save file,
 // a launch, then random events drawn from that seed alone (taps on whatever is on screen, random
 // taps, drags, the back key, background and foreground with time away, rewarded videos done and
-// failed, window resizes, time passing, a jump into a level) with a few frames after each. After
+// failed, window resizes, time passing, a jump into a level, a return to the title) with a few
+// frames after each. After
 // every event: coins, diamonds and booster stocks >= 0, energy 0 to 10, reach levels never
 // falling, a running scene, and the save passing its integrity check. Each episode runs in a
 // child process of its own, so a crash is caught and every episode starts from the same state;
@@ -34,7 +35,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "app/Game.h"
@@ -73,7 +76,7 @@ struct Shared {
     std::atomic<long long> event{0};
     std::atomic<long long> frames{0};
     char failure[512];
-    char screens[2048];
+    char screens[8192];
 };
 
 Shared* gShared = nullptr;
@@ -304,7 +307,7 @@ private:
             std::snprintf(what, sizeof what, "banner %s", roll % 2 ? "loaded" : "gone");
             Native::ScaleMyView(roll % 2 != 0);
             frames(1);
-        } else if (roll < 985) {
+        } else if (roll < 975) {
             // Time passes in the steps a host may feed: 1/60 s up to the windowed host's 0.1 s.
             static const float steps[] = {kFrame, 1.0f / 30.0f, 0.1f};
             const float dt = steps[pick(0, 2)];
@@ -312,6 +315,12 @@ private:
             std::snprintf(what, sizeof what, "wait %d frames of %.3f s", n,
                           static_cast<double>(dt));
             frames(n, dt);
+        } else if (roll < 985) {
+            // Back to the title, as a relaunch would: from there Play leads to the truck
+            // selection with its top bar (settings, boosters, wallet) rather than a level map.
+            std::snprintf(what, sizeof what, "title");
+            game::showTitle();
+            frames(pick(1, 10));
         } else {
             const int truck = pick(1, 3), level = pick(1, 50);
             // One jump in five opens the level first, as if the levels before it were won.
@@ -358,16 +367,19 @@ private:
         return "";
     }
 
-    // The screens and popups met: the game's own classes three levels down from the scene.
+    // The screens and popups met: the game's own classes anywhere in the running scene (popups
+    // open on top of other popups, so they can sit deep). Each class is named once.
     void noteScreens() {
         stove::Scene* s = stove::director().getRunningScene();
-        if (s && (event_ % 8) == 0) note(s, 3);
+        if (s) note(s);
     }
-    void note(stove::Node* n, int depth) {
+    void note(stove::Node* n) {
         for (stove::Node* c : n->getChildren()) {
-            std::string name = className(c);
-            if (name.rfind("stove::", 0) != 0) screens_.insert(name);
-            if (depth > 1) note(c, depth - 1);
+            if (seenTypes_.insert(std::type_index(typeid(*c))).second) {
+                std::string name = className(c);
+                if (name.rfind("stove::", 0) != 0) screens_.insert(name);
+            }
+            note(c);
         }
     }
 
@@ -380,6 +392,7 @@ private:
     long long event_ = 0;
     int reach_[4] = {0, 0, 0, 0};
     std::set<std::string> screens_;
+    std::unordered_set<std::type_index> seenTypes_;
     static constexpr size_t kKeptLines = 12;
     std::string lastLines_[kKeptLines];
     size_t lineCount_ = 0;
