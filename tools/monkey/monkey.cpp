@@ -5,12 +5,11 @@
 // a launch, then random events drawn from that seed alone (taps on whatever is on screen, random
 // taps, drags, the back key, background and foreground with time away, rewarded videos done and
 // failed, window resizes, time passing, a jump into a level, a return to the title) with a few
-// frames after each. After
-// every event: coins, diamonds and booster stocks >= 0, energy 0 to 10, reach levels never
-// falling, a running scene, and the save passing its integrity check. Each episode runs in a
-// child process of its own, so a crash is caught and every episode starts from the same state;
-// a failure prints the episode's seed and event number, and `monkey --seed S` replays that
-// episode exactly, in-process.
+// frames after each. After every event: coins, diamonds and booster stocks >= 0, energy 0 to 10,
+// reach levels never falling, a running scene, and the save passing its integrity check. Each
+// episode runs in a child process of its own, so a crash is caught and every episode starts from
+// the same state; a failure prints the episode's seed and event number, and `monkey --seed S`
+// replays that episode exactly, in-process.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
