@@ -76,16 +76,25 @@ SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
     return s;
 }
 
+PictureIndex readPictureIndex(const std::string& manifestDir) {
+    PictureIndex index{std::make_unique<AssetManifest>(), std::make_unique<AtlasIndex>()};
+    if (!manifestDir.empty()) index.manifest->loadFolder(manifestDir);
+    index.atlases->loadAssetRoot();
+    return index;
+}
+
 SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir,
                                std::shared_ptr<SdlPictureDecoder> decoder)
+    : SdlImageLoader(std::move(device), readPictureIndex(manifestDir), std::move(decoder)) {}
+
+SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex index,
+                               std::shared_ptr<SdlPictureDecoder> decoder)
     : device_(std::move(device)),
-      manifest_(std::make_unique<AssetManifest>()),
-      atlases_(std::make_unique<AtlasIndex>()),
+      manifest_(index.manifest ? std::move(index.manifest) : std::make_unique<AssetManifest>()),
+      atlases_(index.atlases ? std::move(index.atlases) : std::make_unique<AtlasIndex>()),
       decoder_(decoder ? std::move(decoder)
                        : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (!manifestDir.empty()) manifest_->loadFolder(manifestDir);
-    atlases_->loadAssetRoot();
     pages_.resize(atlases_->pages().size());
 }
 
