@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "core/log.h"
-#include "sdl/sdl_mixer_api.h"
+#include "sdl/sdl_libraries.h"
 #include "services/file_system.h"
 
 namespace stove {

@@ -1,13 +1,12 @@
 #include "sdl/sdl_image_loader.h"
 
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "core/log.h"
 #include "sdl/sdl_device.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_texture.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
@@ -21,7 +20,7 @@ namespace {
 // ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
 // when it cannot be read.
 SDL_Surface* decodeForUpload(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = loadPicture(path.c_str());
     if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
         loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
         return loaded;
@@ -53,7 +52,7 @@ bool pngSize(const std::string& path, int& w, int& h) {
 
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
     // Once here, before any thread: SDL_image's PNG support starts up unguarded.
-    IMG_Init(IMG_INIT_PNG);
+    initPictures(IMG_INIT_PNG);
     for (const std::string& f : files) add(f);
 }
 
@@ -94,7 +93,7 @@ SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex i
       atlases_(index.atlases ? std::move(index.atlases) : std::make_unique<AtlasIndex>()),
       decoder_(decoder ? std::move(decoder)
                        : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    initPictures(IMG_INIT_PNG | IMG_INIT_JPG);
     pages_.resize(atlases_->pages().size());
 }
 
@@ -112,11 +111,11 @@ std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& fileName,
             if (!quietIfMissing) log("texture: the atlas page %s is missing", fileName.c_str());
             return nullptr;
         }
-        s = IMG_Load(path.c_str());
+        s = loadPicture(path.c_str());
     }
     if (!s) {
         log("texture: \"%s\" is not a picture SDL_image can read: %s", fileName.c_str(),
-            IMG_GetError());
+            SDL_GetError());
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(device_->renderer(), s);

@@ -1,7 +1,6 @@
 #include "desktop_app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_input.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_renderer.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
@@ -481,7 +481,7 @@ void DesktopApp::shutdown() {
     if (!device_) return;
     device_.reset();
     TTF_Quit();
-    IMG_Quit();
+    stove::quitPictures();
     SDL_Quit();
 }
 
