@@ -53,13 +53,24 @@ bool pngSize(const std::string& path, int& w, int& h) {
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
     // Once here, before any thread: SDL_image's PNG support starts up unguarded.
     initPictures(IMG_INIT_PNG);
-    for (const std::string& f : files) add(f);
+    std::shared_future<SDL_Surface*> previous;
+    for (const std::string& f : files) {
+        start(f, previous);
+        if (auto it = jobs_.find(f); it != jobs_.end()) previous = it->second;
+    }
 }
 
 void SdlPictureDecoder::add(const std::string& file) {
+    start(file, {});
+}
+
+void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Surface*> after) {
     std::string path = assetPath(file);
     if (path.empty() || jobs_.count(file)) return;
-    jobs_.emplace(file, std::async(std::launch::async, decodeForUpload, path));
+    jobs_.emplace(file, std::async(std::launch::async, [path, after] {
+                            if (after.valid()) after.wait();
+                            return decodeForUpload(path);
+                        }).share());
 }
 
 SdlPictureDecoder::~SdlPictureDecoder() {

@@ -30,9 +30,11 @@ class SdlDevice;
 // pictures from it when they are asked for.
 class SdlPictureDecoder {
 public:
-    // Starts decoding `files` (names relative to the asset root), one thread a file.
+    // Starts decoding `files` (names relative to the asset root) one after another, in order, on
+    // a worker: the window opens meanwhile, and one decoder at a time slows that down the least.
     explicit SdlPictureDecoder(const std::vector<std::string>& files);
-    // Starts decoding one more file (nothing when it is decoding or decoded already).
+    // Starts decoding one more file on a thread of its own (nothing when it is decoding or
+    // decoded already).
     void add(const std::string& file);
     ~SdlPictureDecoder();
     SdlPictureDecoder(const SdlPictureDecoder&) = delete;
@@ -45,7 +47,10 @@ public:
     bool has(const std::string& file) const { return jobs_.count(file) != 0; }
 
 private:
-    std::unordered_map<std::string, std::future<SDL_Surface*>> jobs_;
+    // Starts decoding `file` once `after` (when valid) is done.
+    void start(const std::string& file, std::shared_future<SDL_Surface*> after);
+
+    std::unordered_map<std::string, std::shared_future<SDL_Surface*>> jobs_;
 };
 
 // What an image loader reads before it serves a picture: the manifest's sizes and the atlas
