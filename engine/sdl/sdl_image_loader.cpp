@@ -18,13 +18,14 @@ namespace {
 
 // A picture file in a pixel format SDL's renderers take as it is (RGBA pictures come so, opaque
 // ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
-// when it cannot be read.
+// when it cannot be read. Opaque ones become RGBA in memory order (ABGR8888), which GL drivers
+// store as they are; in BGRA order (ARGB8888) a software driver swaps every pixel on upload.
 SDL_Surface* decodeForUpload(const std::string& path) {
     SDL_Surface* loaded = loadPicture(path.c_str());
     if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
         loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
         return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     return converted;
 }
