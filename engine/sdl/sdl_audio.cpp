@@ -21,6 +21,13 @@ int mixVolume(float volume) {
     return static_cast<int>(std::min(volume, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// The mixer marks a channel paused with SDL's clock in milliseconds, and a mark of 0 reads as not
+// paused: within the first millisecond after SDL starts, a pause would not hold.
+void pauseChannel(const MixerApi& mix, int channel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    mix.pause(channel);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(Opening opening) {
@@ -134,7 +141,7 @@ bool SdlAudio::start(int handle, const std::string& file, bool loop, float volum
     }
     mix_->volume(ch, mixVolume(volume));
     // A sound started while everything is paused waits for resumeAll like the others.
-    if (paused_) mix_->pause(ch);
+    if (paused_) pauseChannel(*mix_, ch);
     owner_[static_cast<size_t>(ch)] = handle;
     looping_[static_cast<size_t>(ch)] = loop;
     return true;
@@ -197,7 +204,7 @@ void SdlAudio::stopAll() {
 void SdlAudio::pauseAll() {
     update();
     paused_ = true;
-    if (open_) mix_->pause(-1);
+    if (open_) pauseChannel(*mix_, -1);
 }
 
 void SdlAudio::resumeAll() {
