@@ -32,7 +32,8 @@ void showTitle() {
 }
 
 std::vector<std::string> firstScreenPictureGroups(int truck, int level) {
-    if (level <= 0) return {"title", "title_arrivals"};
+    // The title's cook, name and play button arrive later, from pages of their own.
+    if (level <= 0) return {"title"};
     return {"kitchen_t" + std::to_string(truck), "floor", "common"};
 }
 

@@ -41,7 +41,7 @@ struct LaunchOptions {
 void launch(LaunchOptions options = {});
 // Runs the title scene (replacing whatever runs, at once).
 void showTitle();
-// The atlas groups of the pack (tools/assetgen/atlas.py) the first screen draws: the title's, or
+// The atlas groups of the pack (tools/assetgen/atlas.py) the first frame draws: the title's, or
 // with a level asked for (level > 0) its truck's kitchen, the floor and the common pictures. A
 // host may decode their pages while its window opens.
 std::vector<std::string> firstScreenPictureGroups(int truck, int level);

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/log.h"
+#include "sdl/sdl_libraries.h"
 #include "services/file_system.h"
 
 namespace stove {
@@ -19,64 +21,111 @@ int mixVolume(float volume) {
     return static_cast<int>(std::min(volume, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
-bool openMixer() {
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+// The mixer marks a channel paused with SDL's clock in milliseconds, and a mark of 0 reads as not
+// paused: within the first millisecond after SDL starts, a pause would not hold.
+void pauseChannel(const MixerApi& mix, int channel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    mix.pause(channel);
 }
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Opening opening) {
+    if (opening == Opening::Later) return;
+    std::string why;
+    mix_ = mixerApi(&why);
+    if (!mix_) {
+        log("audio: the sound library cannot be loaded (%s); the game plays without sound",
+            why.c_str());
+        failed_ = true;
+        return;
+    }
+    openMixer();
+}
+
+SdlAudio::~SdlAudio() {
+    // The loading thread touches nothing of ours, but it must be done before we are.
+    if (loading_.valid()) loading_.wait();
+    if (!mix_) return;
+    if (open_) {
+        mix_->haltChannel(-1);
+        mix_->closeAudio();
+    }
+    for (auto& [name, c] : chunks_) mix_->freeChunk(c);
+    mix_->quit();
+}
+
+void SdlAudio::openInBackground() {
+    if (mix_ || failed_ || loading_.valid()) return;
+    loading_ = std::async(std::launch::async, [] { return mixerApi(); });
+}
+
+void SdlAudio::update() {
+    if (open_ || failed_ || !loading_.valid()) return;
+    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    mix_ = loading_.get();
+    if (!mix_) {
+        std::string why;
+        mixerApi(&why);
+        log("audio: the sound library cannot be loaded (%s); the game plays without sound",
+            why.c_str());
+        failed_ = true;
+        waiting_.clear();
+        return;
+    }
+    openMixer();
+}
+
+void SdlAudio::openMixer() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: %s", SDL_GetError());
     }
-    Mix_Init(MIX_INIT_MP3);
-    open_ = openMixer();
+    mix_->init(MIX_INIT_MP3);
+    auto openDevice = [this] { return mix_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0; };
+    open_ = openDevice();
     if (!open_) {
         // No sound device (a server, a container): keep playing silently on the dummy driver so
         // that handles, loops and pauses behave the same.
         log("audio: no sound device (%s); sounds are silent", Mix_GetError());
         SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") == 0) open_ = openMixer();
+        if (SDL_AudioInit("dummy") == 0) open_ = openDevice();
     }
-    if (open_) {
-        Mix_AllocateChannels(kChannels);
-        owner_.assign(kChannels, 0);
-        looping_.assign(kChannels, false);
-    } else {
+    if (!open_) {
         log("audio: the mixer could not be opened; the game plays without sound");
+        failed_ = true;
+        waiting_.clear();
+        return;
     }
-}
-
-SdlAudio::~SdlAudio() {
-    if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-    }
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
-    Mix_Quit();
+    mix_->allocateChannels(kChannels);
+    owner_.assign(kChannels, 0);
+    looping_.assign(kChannels, false);
+    // Oldest first, so that with every channel busy the newest still win, as they would have.
+    std::vector<Waiting> due;
+    due.swap(waiting_);
+    for (const Waiting& w : due) start(w.handle, w.file, w.loop, w.volume);
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
-    if (failed_.count(file)) return nullptr;
+    if (unplayable_.count(file)) return nullptr;
     std::string path = assetPath(file);
-    Mix_Chunk* c = (path.empty() || !assetExists(file)) ? nullptr : Mix_LoadWAV(path.c_str());
+    const bool exists = !path.empty() && assetExists(file);
+    Mix_Chunk* c = exists ? mix_->loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1) : nullptr;
     if (!c) {
         log("audio: cannot play \"%s\": %s", file.c_str(),
-            path.empty() || !assetExists(file) ? "no such sound file" : Mix_GetError());
-        failed_.insert(file);
+            exists ? Mix_GetError() : "no such sound file");
+        unplayable_.insert(file);
         return nullptr;
     }
     chunks_.emplace(file, c);
     return c;
 }
 
-int SdlAudio::play(const std::string& file, bool loop, float volume) {
-    if (!open_) return 0;
+bool SdlAudio::start(int handle, const std::string& file, bool loop, float volume) {
     Mix_Chunk* c = chunk(file);
-    if (!c) return 0;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (!c) return false;
+    int ch = mix_->playChannelTimed(-1, c, loop ? -1 : 0, -1);
     if (ch < 0) {
         // Every channel busy: the newest effect takes the channel of the oldest one-shot.
         int oldest = -1;
@@ -85,57 +134,96 @@ int SdlAudio::play(const std::string& file, bool loop, float volume) {
             if (oldest < 0 || owner_[static_cast<size_t>(i)] < owner_[static_cast<size_t>(oldest)])
                 oldest = i;
         }
-        if (oldest < 0) return 0;
-        Mix_HaltChannel(oldest);
-        ch = Mix_PlayChannel(oldest, c, loop ? -1 : 0);
-        if (ch < 0) return 0;
+        if (oldest < 0) return false;
+        mix_->haltChannel(oldest);
+        ch = mix_->playChannelTimed(oldest, c, loop ? -1 : 0, -1);
+        if (ch < 0) return false;
     }
-    Mix_Volume(ch, mixVolume(volume));
+    mix_->volume(ch, mixVolume(volume));
     // A sound started while everything is paused waits for resumeAll like the others.
-    if (paused_) Mix_Pause(ch);
-    int handle = nextHandle_++;
+    if (paused_) pauseChannel(*mix_, ch);
     owner_[static_cast<size_t>(ch)] = handle;
     looping_[static_cast<size_t>(ch)] = loop;
+    return true;
+}
+
+int SdlAudio::play(const std::string& file, bool loop, float volume) {
+    update();
+    if (open_) {
+        int handle = nextHandle_;
+        if (!start(handle, file, loop, volume)) return 0;
+        ++nextHandle_;
+        return handle;
+    }
+    if (failed_) return 0;
+    // A file that is not there is known now; one that cannot be decoded only once it is loaded.
+    if (unplayable_.count(file)) return 0;
+    if (assetPath(file).empty() || !assetExists(file)) {
+        log("audio: cannot play \"%s\": no such sound file", file.c_str());
+        unplayable_.insert(file);
+        return 0;
+    }
+    if (waiting_.size() >= static_cast<size_t>(kChannels)) {
+        // As many waiting as there are channels: the oldest one-shot makes room, as it would on
+        // the mixer.
+        auto oldest = std::find_if(waiting_.begin(), waiting_.end(),
+                                   [](const Waiting& w) { return !w.loop; });
+        if (oldest == waiting_.end()) return 0;
+        waiting_.erase(oldest);
+    }
+    int handle = nextHandle_++;
+    waiting_.push_back({handle, file, loop, volume});
     return handle;
 }
 
 int SdlAudio::channelOf(int handle) const {
-    if (handle <= 0) return -1;
+    if (handle <= 0 || !open_) return -1;
     auto it = std::find(owner_.begin(), owner_.end(), handle);
     if (it == owner_.end()) return -1;
     int ch = static_cast<int>(it - owner_.begin());
-    return Mix_Playing(ch) ? ch : -1;
+    return mix_->playing(ch) ? ch : -1;
 }
 
 void SdlAudio::stop(int handle) {
+    update();
+    std::erase_if(waiting_, [handle](const Waiting& w) { return w.handle == handle; });
     int ch = channelOf(handle);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    mix_->haltChannel(ch);
     owner_[static_cast<size_t>(ch)] = 0;
 }
 
 void SdlAudio::stopAll() {
+    update();
+    waiting_.clear();
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->haltChannel(-1);
     std::fill(owner_.begin(), owner_.end(), 0);
 }
 
 void SdlAudio::pauseAll() {
+    update();
     paused_ = true;
-    if (open_) Mix_Pause(-1);
+    if (open_) pauseChannel(*mix_, -1);
 }
 
 void SdlAudio::resumeAll() {
+    update();
     paused_ = false;
-    if (open_) Mix_Resume(-1);
+    if (open_) mix_->resume(-1);
 }
 
 void SdlAudio::setVolume(int handle, float volume) {
+    update();
+    for (Waiting& w : waiting_)
+        if (w.handle == handle) w.volume = volume;
     int ch = channelOf(handle);
-    if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+    if (ch >= 0) mix_->volume(ch, mixVolume(volume));
 }
 
 bool SdlAudio::isPlaying(int handle) const {
+    for (const Waiting& w : waiting_)
+        if (w.handle == handle) return true;
     return channelOf(handle) >= 0;
 }
 

@@ -1,7 +1,6 @@
 #include "sdl/sdl_device.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 #endif
+
+#include "sdl/sdl_libraries.h"
 
 namespace stove {
 
@@ -110,7 +111,7 @@ bool SdlDevice::writePng(SDL_Surface* frame, const std::string& path, std::strin
     // The frame's alpha is whatever blending left behind; a screenshot is opaque.
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
-    bool ok = rgb && IMG_SavePNG(rgb, path.c_str()) == 0;
+    bool ok = rgb && savePng(rgb, path.c_str()) == 0;
     if (!ok && error) *error = SDL_GetError();
     if (rgb) SDL_FreeSurface(rgb);
     SDL_FreeSurface(frame);

@@ -1,13 +1,12 @@
 #include "sdl/sdl_image_loader.h"
 
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "core/log.h"
 #include "sdl/sdl_device.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_texture.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
@@ -19,13 +18,14 @@ namespace {
 
 // A picture file in a pixel format SDL's renderers take as it is (RGBA pictures come so, opaque
 // ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
-// when it cannot be read.
+// when it cannot be read. Opaque ones become RGBA in memory order (ABGR8888), which GL drivers
+// store as they are; in BGRA order (ARGB8888) a software driver swaps every pixel on upload.
 SDL_Surface* decodeForUpload(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = loadPicture(path.c_str());
     if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
         loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
         return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
     return converted;
 }
@@ -53,14 +53,25 @@ bool pngSize(const std::string& path, int& w, int& h) {
 
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
     // Once here, before any thread: SDL_image's PNG support starts up unguarded.
-    IMG_Init(IMG_INIT_PNG);
-    for (const std::string& f : files) add(f);
+    initPictures(IMG_INIT_PNG);
+    std::shared_future<SDL_Surface*> previous;
+    for (const std::string& f : files) {
+        start(f, previous);
+        if (auto it = jobs_.find(f); it != jobs_.end()) previous = it->second;
+    }
 }
 
 void SdlPictureDecoder::add(const std::string& file) {
+    start(file, {});
+}
+
+void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Surface*> after) {
     std::string path = assetPath(file);
     if (path.empty() || jobs_.count(file)) return;
-    jobs_.emplace(file, std::async(std::launch::async, decodeForUpload, path));
+    jobs_.emplace(file, std::async(std::launch::async, [path, after] {
+                            if (after.valid()) after.wait();
+                            return decodeForUpload(path);
+                        }).share());
 }
 
 SdlPictureDecoder::~SdlPictureDecoder() {
@@ -76,16 +87,25 @@ SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
     return s;
 }
 
+PictureIndex readPictureIndex(const std::string& manifestDir) {
+    PictureIndex index{std::make_unique<AssetManifest>(), std::make_unique<AtlasIndex>()};
+    if (!manifestDir.empty()) index.manifest->loadFolder(manifestDir);
+    index.atlases->loadAssetRoot();
+    return index;
+}
+
 SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir,
                                std::shared_ptr<SdlPictureDecoder> decoder)
+    : SdlImageLoader(std::move(device), readPictureIndex(manifestDir), std::move(decoder)) {}
+
+SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex index,
+                               std::shared_ptr<SdlPictureDecoder> decoder)
     : device_(std::move(device)),
-      manifest_(std::make_unique<AssetManifest>()),
-      atlases_(std::make_unique<AtlasIndex>()),
+      manifest_(index.manifest ? std::move(index.manifest) : std::make_unique<AssetManifest>()),
+      atlases_(index.atlases ? std::move(index.atlases) : std::make_unique<AtlasIndex>()),
       decoder_(decoder ? std::move(decoder)
                        : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (!manifestDir.empty()) manifest_->loadFolder(manifestDir);
-    atlases_->loadAssetRoot();
+    initPictures(IMG_INIT_PNG | IMG_INIT_JPG);
     pages_.resize(atlases_->pages().size());
 }
 
@@ -103,11 +123,11 @@ std::shared_ptr<Texture> SdlImageLoader::loadFile(const std::string& fileName,
             if (!quietIfMissing) log("texture: the atlas page %s is missing", fileName.c_str());
             return nullptr;
         }
-        s = IMG_Load(path.c_str());
+        s = loadPicture(path.c_str());
     }
     if (!s) {
         log("texture: \"%s\" is not a picture SDL_image can read: %s", fileName.c_str(),
-            IMG_GetError());
+            SDL_GetError());
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(device_->renderer(), s);

@@ -30,9 +30,11 @@ class SdlDevice;
 // pictures from it when they are asked for.
 class SdlPictureDecoder {
 public:
-    // Starts decoding `files` (names relative to the asset root), one thread a file.
+    // Starts decoding `files` (names relative to the asset root) one after another, in order, on
+    // a worker: the window opens meanwhile, and one decoder at a time slows that down the least.
     explicit SdlPictureDecoder(const std::vector<std::string>& files);
-    // Starts decoding one more file (nothing when it is decoding or decoded already).
+    // Starts decoding one more file on a thread of its own (nothing when it is decoding or
+    // decoded already).
     void add(const std::string& file);
     ~SdlPictureDecoder();
     SdlPictureDecoder(const SdlPictureDecoder&) = delete;
@@ -45,14 +47,32 @@ public:
     bool has(const std::string& file) const { return jobs_.count(file) != 0; }
 
 private:
-    std::unordered_map<std::string, std::future<SDL_Surface*>> jobs_;
+    // Starts decoding `file` once `after` (when valid) is done.
+    void start(const std::string& file, std::shared_future<SDL_Surface*> after);
+
+    std::unordered_map<std::string, std::shared_future<SDL_Surface*>> jobs_;
 };
+
+// What an image loader reads before it serves a picture: the manifest's sizes and the atlas
+// sidecars of the asset root. Plain files and data, so a host can read them on a worker thread
+// while its window opens.
+struct PictureIndex {
+    std::unique_ptr<AssetManifest> manifest;
+    std::unique_ptr<AtlasIndex> atlases;
+};
+
+// Reads the manifest in `manifestDir` (none when empty: sizes then come from the files) and the
+// atlas sidecars of the asset root as it is now.
+PictureIndex readPictureIndex(const std::string& manifestDir);
 
 class SdlImageLoader : public ImageLoader {
 public:
     // manifestDir may be empty: sizes then come from the files. The atlas sidecars are read from
     // the asset root as it is now. Without a decoder the loader makes its own.
     SdlImageLoader(std::shared_ptr<SdlDevice> device, const std::string& manifestDir,
+                   std::shared_ptr<SdlPictureDecoder> decoder = nullptr);
+    // The same with the index read already.
+    SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex index,
                    std::shared_ptr<SdlPictureDecoder> decoder = nullptr);
     ~SdlImageLoader() override;
     std::shared_ptr<Texture> load(const std::string& fileName) override;

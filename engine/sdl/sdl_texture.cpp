@@ -1,11 +1,10 @@
 #include "sdl/sdl_texture.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 
 #include "core/log.h"
 #include "sdl/sdl_device.h"
+#include "sdl/sdl_libraries.h"
 
 namespace stove {
 
@@ -60,7 +59,7 @@ SDL_Texture* SdlTexture::mask(float alphaThreshold) const {
     if (it != masks_.end()) return it->second;
     SDL_Texture* made = nullptr;
     if (!path_.empty()) {
-        SDL_Surface* loaded = IMG_Load(path_.c_str());
+        SDL_Surface* loaded = loadPicture(path_.c_str());
         SDL_Surface* s =
             loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);

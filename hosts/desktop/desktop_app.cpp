@@ -1,7 +1,6 @@
 #include "desktop_app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -28,7 +27,9 @@
 #include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_input.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_renderer.h"
+#include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
 #include "services/audio.h"
 #include "services/file_system.h"
@@ -102,16 +103,21 @@ bool DesktopApp::boot(std::string* error) {
     stove::setAssetRoot(assets.pack);
     manifestDir_ = assets.manifest;
     if (!windowless_) {
-        // The first screen's atlas pages decode on worker threads while the window opens.
-        stove::AtlasIndex atlases;
-        atlases.loadAssetRoot();
-        std::vector<std::string> pages;
-        for (const std::string& group :
-             game::firstScreenPictureGroups(options_.truck, options_.level)) {
-            std::vector<std::string> more = atlases.pagesOf(group);
-            pages.insert(pages.end(), more.begin(), more.end());
-        }
-        decoder_ = std::make_shared<stove::SdlPictureDecoder>(pages);
+        // While the window opens, a worker reads the picture index and starts decoding the first
+        // screen's atlas pages; the main thread takes them once the renderer is there.
+        const std::vector<std::string> groups =
+            game::firstScreenPictureGroups(options_.truck, options_.level);
+        pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
+            PicturesAhead ahead;
+            ahead.index = stove::readPictureIndex(dir);
+            std::vector<std::string> pages;
+            for (const std::string& group : groups) {
+                std::vector<std::string> more = ahead.index.atlases->pagesOf(group);
+                pages.insert(pages.end(), more.begin(), more.end());
+            }
+            ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
+            return ahead;
+        });
     }
     if (windowless_) {
         bootWithoutWindow();
@@ -269,10 +275,15 @@ bool DesktopApp::bootWindow(std::string* error) {
 
     stove::director().setRenderer(std::make_unique<FrameGate>(
         std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
+    PicturesAhead ahead = pictures_.get();
+    decoder_ = ahead.decoder;
     stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(device_, manifestDir(), decoder_));
+        std::make_unique<stove::SdlImageLoader>(device_, std::move(ahead.index), decoder_));
     stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
-    stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
+    // The mixer opens after the first frame (frame()); sounds asked for before then wait for it.
+    auto audio = std::make_unique<stove::SdlAudio>(stove::SdlAudio::Opening::Later);
+    audio_ = audio.get();
+    stove::audio().setBackend(std::move(audio));
     return true;
 }
 
@@ -363,6 +374,7 @@ void DesktopApp::frame(float dt) {
                          gameTime_ + dt + 1e-9 >= options_.screenshotAfter;
     // Headless, only the screenshot's frame is drawn (frame_gate.h).
     drawing_ = !headless_ || shotDue;
+    if (audio_) audio_->update();
     input_->pump();
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
@@ -387,6 +399,8 @@ void DesktopApp::frame(float dt) {
         SDL_RenderPresent(device_->renderer());
         ++framesShown_;
     }
+    // The sound library loads once the first frame is out, not on the way to it.
+    if (audio_) audio_->openInBackground();
     if (shotDue) {
         // The picture is taken after the frame is presented, so that taking it never holds the
         // frame back. What a presented frame leaves behind is undefined, so the same frame is
@@ -452,6 +466,7 @@ void DesktopApp::shutdown() {
     // Scenes first (they hold textures and sounds), then the caches and backends, then the
     // window; the device outlives every texture made with it anyway.
     stove::director().reset();
+    audio_ = nullptr;
     stove::audio().setBackend(nullptr);
     stove::textureCache().setLoader(nullptr);
     decoder_.reset();
@@ -466,7 +481,7 @@ void DesktopApp::shutdown() {
     if (!device_) return;
     device_.reset();
     TTF_Quit();
-    IMG_Quit();
+    stove::quitPictures();
     SDL_Quit();
 }
 

@@ -14,16 +14,18 @@
 // the store is flushed and closed first thing on the way out.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host_options.h"
+#include "sdl/sdl_image_loader.h"
 
 namespace stove {
+class SdlAudio;
 class SdlDevice;
 class SdlInput;
-class SdlPictureDecoder;
 class SdlPictureDecoder;
 }  // namespace stove
 
@@ -100,8 +102,16 @@ private:
     bool headless_ = false;
     // No window at all (a bot-played run nobody sees).
     bool windowless_ = false;
-    // The first screen's pictures, decoding while the window opens.
+    // The picture index and the first screen's pictures, read and decoding while the window
+    // opens.
+    struct PicturesAhead {
+        stove::PictureIndex index;
+        std::shared_ptr<stove::SdlPictureDecoder> decoder;
+    };
+    std::future<PicturesAhead> pictures_;
     std::shared_ptr<stove::SdlPictureDecoder> decoder_;
+    // The audio service's backend while it is installed (it opens after the first frame).
+    stove::SdlAudio* audio_ = nullptr;
     bool booted_ = false;
     bool quit_ = false;
     bool windowAway_ = false;

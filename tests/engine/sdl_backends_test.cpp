@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -578,6 +579,80 @@ TEST_F(SdlFixture, EveryChannelBusyTheOldestOneShotMakesRoom) {
     EXPECT_TRUE(audio.isPlaying(loop));         // a loop is never the one cut
     EXPECT_FALSE(audio.isPlaying(handles[0]));  // the oldest one-shots were
     EXPECT_TRUE(audio.isPlaying(handles.back()));
+}
+
+// Opened later (as the desktop host does after its first frame): what was asked for before the
+// mixer is up waits with its handle, and the mixer starts what is still wanted, as it was left.
+TEST_F(SdlFixture, SoundsAskedForBeforeTheMixerOpensPlayOnceItIs) {
+    writeWav(dir_ / "Tap.wav", 2.0);
+    writeWav(dir_ / "Loop.wav", 2.0);
+    std::ofstream(dir_ / "Broken.mp3") << "no sound here";
+    SdlAudio audio(SdlAudio::Opening::Later);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_TRUE(audio.waiting());
+
+    const int tap = audio.play("Tap.wav", false, 1.0f);
+    const int loop = audio.play("Loop.wav", true, 0.5f);
+    const int dropped = audio.play("Tap.wav", false, 1.0f);
+    const int broken = audio.play("Broken.mp3", false, 1.0f);
+    EXPECT_EQ(audio.play("Missing.mp3", false, 1.0f), 0);  // known to be missing already
+    for (int h : {tap, loop, dropped, broken}) EXPECT_GT(h, 0);
+    EXPECT_EQ((std::set<int>{tap, loop, dropped, broken}).size(), 4u);
+    audio.stop(dropped);
+    audio.setVolume(loop, 0.25f);
+    EXPECT_TRUE(audio.isPlaying(tap));
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_FALSE(audio.isPlaying(dropped));
+
+    // Nothing opens before it is asked to, however often the host looks.
+    for (int i = 0; i < 3; ++i) audio.update();
+    EXPECT_FALSE(audio.isOpen());
+
+    audio.openInBackground();
+    for (int i = 0; i < 5000 && !audio.isOpen(); ++i) {
+        SDL_Delay(1);
+        audio.update();
+    }
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_FALSE(audio.waiting());
+    EXPECT_TRUE(audio.isPlaying(tap));
+    EXPECT_TRUE(audio.isPlaying(loop));
+    EXPECT_FALSE(audio.isPlaying(dropped));
+    EXPECT_FALSE(audio.isPlaying(broken));
+    EXPECT_EQ(logged("Broken.mp3"), 1);
+    EXPECT_EQ(logged("Missing.mp3"), 1);
+
+    // Handles go on from the waiting ones, and an old handle stops nothing newer.
+    const int later = audio.play("Tap.wav", false, 1.0f);
+    EXPECT_GT(later, broken);
+    audio.stop(dropped);
+    EXPECT_TRUE(audio.isPlaying(later));
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(loop));
+}
+
+// Paused and stopped while the mixer is not there yet: a sound waits paused, and one stopped with
+// everything never starts.
+TEST_F(SdlFixture, PausesAndStopsBeforeTheMixerOpensStillHold) {
+    writeWav(dir_ / "Tap.wav", 0.2);
+    SdlAudio audio(SdlAudio::Opening::Later);
+    const int gone = audio.play("Tap.wav", false, 1.0f);
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(gone));
+    audio.pauseAll();
+    const int held = audio.play("Tap.wav", false, 1.0f);
+    audio.openInBackground();
+    for (int i = 0; i < 5000 && !audio.isOpen(); ++i) {
+        SDL_Delay(1);
+        audio.update();
+    }
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_FALSE(audio.isPlaying(gone));
+    // Started paused: still there well after a 0.2 s sound would have ended.
+    SDL_Delay(500);
+    EXPECT_TRUE(audio.isPlaying(held));
+    audio.resumeAll();
+    EXPECT_TRUE(audio.isPlaying(held));
 }
 
 // The engine's own nodes drawn by the SDL backends through the director, as the game draws.

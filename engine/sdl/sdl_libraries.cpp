@@ -1,0 +1,129 @@
+#include "sdl/sdl_libraries.h"
+
+#include <mutex>
+
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY)
+#include <dlfcn.h>
+#endif
+
+namespace stove {
+
+namespace {
+
+template <class Api>
+struct Loaded {
+    Api api{};
+    bool ok = false;
+    std::string why;
+};
+
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY)
+
+// Looks up each named function of a library loaded for the whole run (its threads and the data it
+// hands out outlive any one user), filling `l.why` with the first thing missing.
+template <class Api>
+class Resolver {
+public:
+    Resolver(const char* soname, Loaded<Api>& l) : soname_(soname), l_(l) {
+        library_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+        if (!library_) {
+            const char* e = dlerror();
+            l_.why = e ? e : std::string("cannot load ") + soname;
+        }
+    }
+    template <class F>
+    Resolver& operator()(const char* name, F& into) {
+        into = library_ ? reinterpret_cast<F>(dlsym(library_, name)) : nullptr;
+        if (!into && l_.why.empty()) l_.why = std::string(soname_) + " has no " + name;
+        return *this;
+    }
+    void done() { l_.ok = l_.why.empty(); }
+
+private:
+    const char* soname_;
+    Loaded<Api>& l_;
+    void* library_ = nullptr;
+};
+
+#endif
+
+Loaded<ImageApi> loadImage() {
+    Loaded<ImageApi> l;
+#ifdef STOVE_IMAGE_LIBRARY
+    ImageApi& a = l.api;
+    Resolver<ImageApi>(STOVE_IMAGE_LIBRARY, l)("IMG_Init", a.init)("IMG_Quit", a.quit)(
+        "IMG_Load", a.load)("IMG_SavePNG", a.savePng)
+        .done();
+#else
+    l.api = {IMG_Init, IMG_Quit, IMG_Load, IMG_SavePNG};
+    l.ok = true;
+#endif
+    return l;
+}
+
+Loaded<MixerApi> loadMixer() {
+    Loaded<MixerApi> l;
+#ifdef STOVE_MIXER_LIBRARY
+    MixerApi& a = l.api;
+    Resolver<MixerApi>(STOVE_MIXER_LIBRARY, l)("Mix_Init", a.init)("Mix_Quit", a.quit)(
+        "Mix_OpenAudio", a.openAudio)("Mix_CloseAudio", a.closeAudio)(
+        "Mix_AllocateChannels", a.allocateChannels)("Mix_LoadWAV_RW", a.loadWavRw)(
+        "Mix_FreeChunk", a.freeChunk)("Mix_PlayChannelTimed", a.playChannelTimed)(
+        "Mix_HaltChannel", a.haltChannel)("Mix_Volume", a.volume)("Mix_Pause", a.pause)(
+        "Mix_Resume", a.resume)("Mix_Playing", a.playing)
+        .done();
+#else
+    l.api = {
+        Mix_Init,       Mix_Quit,      Mix_OpenAudio,        Mix_CloseAudio,  Mix_AllocateChannels,
+        Mix_LoadWAV_RW, Mix_FreeChunk, Mix_PlayChannelTimed, Mix_HaltChannel, Mix_Volume,
+        Mix_Pause,      Mix_Resume,    Mix_Playing};
+    l.ok = true;
+#endif
+    return l;
+}
+
+template <class Api>
+const Api* answer(const Loaded<Api>& l, std::string* why) {
+    if (!l.ok && why) *why = l.why;
+    return l.ok ? &l.api : nullptr;
+}
+
+}  // namespace
+
+const ImageApi* imageApi(std::string* why) {
+    static std::once_flag once;
+    static Loaded<ImageApi> loaded;
+    std::call_once(once, [] { loaded = loadImage(); });
+    return answer(loaded, why);
+}
+
+void initPictures(int flags) {
+    if (const ImageApi* img = imageApi()) img->init(flags);
+}
+
+void quitPictures() {
+    if (const ImageApi* img = imageApi()) img->quit();
+}
+
+SDL_Surface* loadPicture(const char* file) {
+    std::string why;
+    if (const ImageApi* img = imageApi(&why)) return img->load(file);
+    SDL_SetError("%s", why.c_str());
+    return nullptr;
+}
+
+int savePng(SDL_Surface* surface, const char* file) {
+    std::string why;
+    if (const ImageApi* img = imageApi(&why)) return img->savePng(surface, file);
+    SDL_SetError("%s", why.c_str());
+    return -1;
+}
+
+const MixerApi* mixerApi(std::string* why) {
+    static std::once_flag once;
+    static Loaded<MixerApi> loaded;
+    std::call_once(once, [] { loaded = loadMixer(); });
+    return answer(loaded, why);
+}
+
+}  // namespace stove
