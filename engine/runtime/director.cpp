@@ -198,14 +198,25 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
     const AffineTransform world = ctx.world;
     const Color4B color = ctx.color;
     const bool cc = node->cascadeColor_, co = node->cascadeOpacity_;
+    const size_t count = children.size();
     size_t i = 0;
-    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
-        drawTree(children[i], world, color, cc, co);
+    for (; i < count && children[i]->localZ_ < 0; ++i) drawTree(children[i], world, color, cc, co);
     node->draw(ctx);
-    for (; i < children.size(); ++i) {
+    // The children that have none of their own (most of a busy layer: sprites) are drawn here,
+    // without a call of their own; the rest recurse.
+    DrawContext leaf{drawList_, world, color};
+    for (; i < count; ++i) {
         // Big flat layers: fetch a sibling a few ahead while this one draws.
-        if (i + 4 < children.size()) prefetchNode(children[i + 4]);
-        drawTree(children[i], world, color, cc, co);
+        if (i + 4 < count) prefetchNode(children[i + 4]);
+        Node* child = children[i];
+        if (!child->children_.empty() || child->clipMode_ != Node::ClipMode::None) {
+            drawTree(child, world, color, cc, co);
+            continue;
+        }
+        if (!child->visible_) continue;
+        leaf.world = world * child->getNodeToParentTransform();
+        leaf.color = mix(Color4B(child->color_, child->opacity_), color, cc, co);
+        child->draw(leaf);
     }
 }
 

@@ -245,7 +245,11 @@ protected:
 private:
     friend class Director;
     void detach(bool cleanup);
-    const AffineTransform& computeTransform() const;
+    // Rewrites the cached transform and returns it (inline, so a frame's walk keeps it in
+    // registers instead of reading back what it just stored).
+    AffineTransform computeTransform() const;
+    // The rotated part of the transform (a, b, c, d), for a node turned by a non-zero angle.
+    AffineTransform rotatedScale() const;
     void markTransformDirty() { transformDirty_ = true; }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
@@ -284,6 +288,28 @@ public:
     uint32_t drawOrder_ = 0;
     int32_t runningActions_ = 0;
 };
+
+inline AffineTransform Node::computeTransform() const {
+    // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation pivot
+    // on the anchor; the anchor lands on the position unless the node ignores it, in which case
+    // the bottom-left corner does.
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
+    AffineTransform t;
+    if (rotation_ != 0.0f) [[unlikely]] {
+        t = rotatedScale();
+    } else {
+        t.a = scaleX_;
+        t.b = 0.0f;
+        t.c = 0.0f;
+        t.d = scaleY_;
+    }
+    t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return t;
+}
 
 // Creates a node of any class with `new T(args...)`; the node follows the rules above.
 template <class T, class... Args>

@@ -40,17 +40,20 @@ const std::string& Sprite::getTextureName() const {
 }
 
 void Sprite::draw(DrawContext& ctx) {
-    if (!texture_) return;
-    Size s = getContentSize();
+    const Texture* t = texture_.get();
+    if (!t) return;
+    const Size s = getContentSize();
     const AffineTransform& w = ctx.world;
-    // The corners from the origin and the two transformed edges.
-    const Vec2 o(w.tx, w.ty);
-    const Vec2 ex(w.a * s.width, w.b * s.width), ey(w.c * s.height, w.d * s.height);
-    const Vec2 pos[4] = {o, o + ex, o + ex + ey, o + ey};
-    float u0 = flipX_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
-    float vBottom = flipY_ ? 0.0f : 1.0f, vTop = 1.0f - vBottom;
-    Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    ctx.list.addQuad(texture_.get(), blend_, pos, uv, ctx.color);
+    // Written straight into the list: the corner at the origin, the two transformed edges and
+    // the texture coordinates at the first and third corners (an atlas frame's on its page).
+    Quad& q = ctx.list.newQuad(t->drawTexture(), blend_);
+    q.origin = Vec2(w.tx, w.ty);
+    q.edgeX = Vec2(w.a * s.width, w.b * s.width);
+    q.edgeY = Vec2(w.c * s.height, w.d * s.height);
+    const float u0 = flipX_ ? 1.0f : 0.0f, vBottom = flipY_ ? 0.0f : 1.0f;
+    q.uvOrigin = t->toDrawUv(Vec2(u0, vBottom));
+    q.uvFar = t->toDrawUv(Vec2(1.0f - u0, 1.0f - vBottom));
+    q.color = ctx.color;
 }
 
 }  // namespace stove

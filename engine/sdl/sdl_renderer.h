@@ -47,12 +47,14 @@ private:
         SDL_Texture* layer = nullptr;
     };
 
+    // Writes the list out in window pixels: vertices_, with the commands as indexed triangles in
+    // flatCommands_ over flatIndices_ (quad records expanded).
     void convert(const DrawList& list, const Viewport& viewport);
     // Joins commands of one texture and blend across commands that do not overlap them, into
     // merged_ with their indices in indices_.
-    void merge(const DrawList& list);
-    // The box in window pixels of the triangles of indices [first, first + count).
-    SDL_FRect bounds(const DrawList& list, uint32_t first, uint32_t count) const;
+    void merge();
+    // The box in window pixels of the triangles of flatIndices_ [first, first + count).
+    SDL_FRect bounds(uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
     // The software renderer's path: axis-aligned quads as rectangle copies.
     void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
@@ -74,6 +76,8 @@ private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<uint32_t> flatIndices_;
+    std::vector<DrawCommand> flatCommands_;
     std::vector<int> indices_;
     struct Piece {
         size_t batch;
