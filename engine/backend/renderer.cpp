@@ -103,8 +103,13 @@ TriangleList DrawList::toTriangles() const {
     out.indices.reserve(indices.size() + quads.size() * 6);
     out.commands.reserve(commands.size());
     for (const DrawCommand& c : commands) {
-        DrawCommand t = c;
-        t.firstIndex = static_cast<uint32_t>(out.indices.size());
+        // Triangles following triangles of the same texture and blend join them, as one batch.
+        const bool joins = c.type == DrawCommandType::Triangles && !out.commands.empty() &&
+                           out.commands.back().type == DrawCommandType::Triangles &&
+                           out.commands.back().texture == c.texture &&
+                           out.commands.back().blend == c.blend;
+        DrawCommand t = joins ? out.commands.back() : c;
+        if (!joins) t.firstIndex = static_cast<uint32_t>(out.indices.size());
         t.firstQuad = 0;
         t.quadCount = 0;
         if (c.quadCount != 0) {
@@ -123,7 +128,11 @@ TriangleList DrawList::toTriangles() const {
                                indices.begin() + static_cast<ptrdiff_t>(end));
         }
         t.indexCount = static_cast<uint32_t>(out.indices.size()) - t.firstIndex;
-        out.commands.push_back(t);
+        if (joins) {
+            out.commands.back() = t;
+        } else {
+            out.commands.push_back(t);
+        }
     }
     return out;
 }

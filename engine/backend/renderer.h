@@ -103,7 +103,8 @@ struct DrawCommand {
 struct TriangleList {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
-    // As the draw list's, with every Triangles command indexed (quadCount 0).
+    // As the draw list's, with every Triangles command indexed (quadCount 0) and consecutive
+    // ones of one texture and blend joined.
     std::vector<DrawCommand> commands;
 };
 

@@ -187,9 +187,8 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
              draw);
         return;
     }
-    DrawContext ctx{
-        drawList_, parentWorld * node->getNodeToParentTransform(),
-        mix(Color4B(node->color_, node->opacity_), parentColor, cascadeColor, cascadeOpacity)};
+    DrawContext ctx{drawList_, parentWorld * node->getNodeToParentTransform(),
+                    mix(node->look_, parentColor, cascadeColor, cascadeOpacity)};
     const std::vector<Node*>& children = node->getChildren();
     if (children.empty()) {
         node->draw(ctx);
@@ -215,7 +214,7 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
         }
         if (!child->visible_) continue;
         leaf.world = world * child->getNodeToParentTransform();
-        leaf.color = mix(Color4B(child->color_, child->opacity_), color, cc, co);
+        leaf.color = mix(child->look_, color, cc, co);
         child->draw(leaf);
     }
 }

@@ -236,18 +236,18 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_)
-        return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
-    return opacity_;
+        return static_cast<uint8_t>(look_.a * parent_->getDisplayedOpacity() / 255);
+    return look_.a;
 }
 
 Color3B Node::getDisplayedColor() const {
     if (parent_ && parent_->cascadeColor_) {
         Color3B p = parent_->getDisplayedColor();
-        return {static_cast<uint8_t>(color_.r * p.r / 255),
-                static_cast<uint8_t>(color_.g * p.g / 255),
-                static_cast<uint8_t>(color_.b * p.b / 255)};
+        return {static_cast<uint8_t>(look_.r * p.r / 255),
+                static_cast<uint8_t>(look_.g * p.g / 255),
+                static_cast<uint8_t>(look_.b * p.b / 255)};
     }
-    return color_;
+    return look_.rgb();
 }
 
 // ---- Lifecycle -------------------------------------------------------------------------------

@@ -136,15 +136,19 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
     // The node's own opacity 0..255 (exact). Children are not affected unless this node cascades.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t opacity) { look_.a = opacity; }
+    uint8_t getOpacity() const { return look_.a; }
     // Own opacity mixed with the parents' that cascade.
     uint8_t getDisplayedOpacity() const;
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     // Tint multiplied over the node's picture; white leaves it unchanged.
-    virtual void setColor(Color3B c) { color_ = c; }
-    Color3B getColor() const { return color_; }
+    virtual void setColor(Color3B c) {
+        look_.r = c.r;
+        look_.g = c.g;
+        look_.b = c.b;
+    }
+    Color3B getColor() const { return look_.rgb(); }
     Color3B getDisplayedColor() const;
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
@@ -264,8 +268,8 @@ private:
     bool ignoreAnchor_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
+    // Tint and opacity together, as a frame reads them.
+    Color4B look_;
     ClipMode clipMode_ = ClipMode::None;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};

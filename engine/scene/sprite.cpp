@@ -32,6 +32,15 @@ bool Sprite::setTexture(const std::string& fileName) {
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     setContentSize(texture_ ? texture_->getSize() : Size());
+    placeUvs();
+}
+
+void Sprite::placeUvs() {
+    drawTexture_ = texture_ ? texture_->drawTexture() : nullptr;
+    if (!texture_) return;
+    const float u0 = flipX_ ? 1.0f : 0.0f, vBottom = flipY_ ? 0.0f : 1.0f;
+    uvOrigin_ = texture_->toDrawUv(Vec2(u0, vBottom));
+    uvFar_ = texture_->toDrawUv(Vec2(1.0f - u0, 1.0f - vBottom));
 }
 
 const std::string& Sprite::getTextureName() const {
@@ -40,19 +49,16 @@ const std::string& Sprite::getTextureName() const {
 }
 
 void Sprite::draw(DrawContext& ctx) {
-    const Texture* t = texture_.get();
-    if (!t) return;
+    if (!drawTexture_) return;
     const Size s = getContentSize();
     const AffineTransform& w = ctx.world;
-    // Written straight into the list: the corner at the origin, the two transformed edges and
-    // the texture coordinates at the first and third corners (an atlas frame's on its page).
-    Quad& q = ctx.list.newQuad(t->drawTexture(), blend_);
+    // Written straight into the list: the corner at the origin and the two transformed edges.
+    Quad& q = ctx.list.newQuad(drawTexture_, blend_);
     q.origin = Vec2(w.tx, w.ty);
     q.edgeX = Vec2(w.a * s.width, w.b * s.width);
     q.edgeY = Vec2(w.c * s.height, w.d * s.height);
-    const float u0 = flipX_ ? 1.0f : 0.0f, vBottom = flipY_ ? 0.0f : 1.0f;
-    q.uvOrigin = t->toDrawUv(Vec2(u0, vBottom));
-    q.uvFar = t->toDrawUv(Vec2(1.0f - u0, 1.0f - vBottom));
+    q.uvOrigin = uvOrigin_;
+    q.uvFar = uvFar_;
     q.color = ctx.color;
 }
 

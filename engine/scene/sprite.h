@@ -28,9 +28,15 @@ public:
     // The file name of the current picture ("" without one).
     const std::string& getTextureName() const;
 
-    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedX(bool f) {
+        flipX_ = f;
+        placeUvs();
+    }
     bool isFlippedX() const { return flipX_; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedY(bool f) {
+        flipY_ = f;
+        placeUvs();
+    }
     bool isFlippedY() const { return flipY_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc getBlendFunc() const { return blend_; }
@@ -38,10 +44,18 @@ public:
     void draw(DrawContext& ctx) override;
 
 private:
+    // Works out what a frame draws with: the texture it binds and the texture coordinates at the
+    // quad's first and third corners, after the flips.
+    void placeUvs();
+
+    // Read by every frame, together: the picture, what it binds, its corners' uvs, the blend.
     std::shared_ptr<Texture> texture_;
+    const Texture* drawTexture_ = nullptr;
+    Vec2 uvOrigin_;
+    Vec2 uvFar_;
+    BlendFunc blend_;
     bool flipX_ = false;
     bool flipY_ = false;
-    BlendFunc blend_;
 };
 
 }  // namespace stove

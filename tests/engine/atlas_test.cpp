@@ -103,11 +103,14 @@ TEST(DrawListAtlas, QuadRecordsBatchByPageAndWriteOutAsTheirCorners) {
     EXPECT_FLOAT_EQ(list.quads[1].uvFar.x, 0.75f);
     EXPECT_FLOAT_EQ(list.quads[1].uvFar.y, 0.5f);
 
+    // Written out, the page's alpha quads are one batch again, records and triangles in order.
     const TriangleList flat = list.toTriangles();
-    ASSERT_EQ(flat.commands.size(), 4u);
+    ASSERT_EQ(flat.commands.size(), 2u);
     ASSERT_EQ(flat.vertices.size(), 20u);
-    EXPECT_EQ(flat.commands[0].indexCount, 12u);
+    EXPECT_EQ(flat.commands[0].indexCount, 24u);
     EXPECT_EQ(flat.commands[1].indexCount, 6u);
+    EXPECT_EQ(flat.commands[1].blend, BlendFunc::additive());
+    EXPECT_EQ(flat.vertices[flat.indices[12]].position, pos[0]);
     // The second record's corners, in order, with the uvs following its edges.
     const uint32_t* ix = &flat.indices[flat.commands[0].firstIndex + 6];
     const Vec2 corners[4] = {{10, 20}, {60, 20}, {60, 70}, {10, 70}};

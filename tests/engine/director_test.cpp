@@ -92,7 +92,6 @@ TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
     EXPECT_EQ(batches, 2u);
     // Written out as triangles, each quad is two of them over its own four corners.
     const TriangleList flat = director().getDrawList().toTriangles();
-    ASSERT_EQ(flat.commands.size(), director().getDrawList().commands.size());
     EXPECT_EQ(flat.vertices.size(), 4u * director().getDrawList().quadCount());
     for (const DrawCommand& c : flat.commands) {
         if (c.texture && c.texture->getName() == "box40.png") {
