@@ -1,8 +1,9 @@
-// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per batch. The list
-// already merges consecutive triangles that share a texture and a blend; the renderer also joins
-// a command to an earlier one of its texture and blend when nothing drawn in between overlaps it
-// (same picture, fewer texture changes). Clipping groups render
-// into offscreen targets of the frame's size:
+// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per batch. Sprites'
+// quad records are written out here, as four vertices and two triangles each, beside the list's
+// own triangles. The list already merges consecutive geometry that shares a texture and a blend;
+// the renderer also joins a command to an earlier one of its texture and blend when nothing drawn
+// in between overlaps it (same picture, fewer texture changes), records and triangles alike.
+// Clipping groups render into offscreen targets of the frame's size:
 //   inverted (a dark overlay with lit holes): the content is drawn over white into a light map,
 //     the stencil is drawn white into it, and the map is multiplied over the scene. This needs
 //     only render targets and the modulate blend, so it works on every SDL renderer, the
