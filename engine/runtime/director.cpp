@@ -6,6 +6,7 @@
 #include "scene/clipping_node.h"
 #include "scene/node.h"
 #include "scene/scene.h"
+#include "scene/sprite.h"
 
 namespace stove {
 
@@ -213,8 +214,14 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
             continue;
         }
         if (!child->visible_) continue;
-        leaf.world = world * child->getNodeToParentTransform();
-        leaf.color = mix(child->look_, color, cc, co);
+        const AffineTransform childWorld = world * child->getNodeToParentTransform();
+        const Color4B childColor = mix(child->look_, color, cc, co);
+        if (child->spriteQuad_) {
+            static_cast<const Sprite*>(child)->drawQuad(drawList_, childWorld, childColor);
+            continue;
+        }
+        leaf.world = childWorld;
+        leaf.color = childColor;
         child->draw(leaf);
     }
 }

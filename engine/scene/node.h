@@ -245,6 +245,9 @@ public:
 protected:
     // Clipping nodes and scroll views say how they clip.
     void setClipMode(ClipMode m) { clipMode_ = m; }
+    // Sprites say they draw one quad and nothing else (their draw is final), so the director
+    // draws them without a virtual call.
+    void setSpriteQuad() { spriteQuad_ = true; }
 
 private:
     friend class Director;
@@ -266,6 +269,7 @@ private:
     mutable bool transformDirty_ = true;
     mutable bool childrenDirty_ = false;
     bool ignoreAnchor_ = false;
+    bool spriteQuad_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     // Tint and opacity together, as a frame reads them.

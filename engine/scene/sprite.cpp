@@ -48,18 +48,4 @@ const std::string& Sprite::getTextureName() const {
     return texture_ ? texture_->getName() : kNone;
 }
 
-void Sprite::draw(DrawContext& ctx) {
-    if (!drawTexture_) return;
-    const Size s = getContentSize();
-    const AffineTransform& w = ctx.world;
-    // Written straight into the list: the corner at the origin and the two transformed edges.
-    Quad& q = ctx.list.newQuad(drawTexture_, blend_);
-    q.origin = Vec2(w.tx, w.ty);
-    q.edgeX = Vec2(w.a * s.width, w.b * s.width);
-    q.edgeY = Vec2(w.c * s.height, w.d * s.height);
-    q.uvOrigin = uvOrigin_;
-    q.uvFar = uvFar_;
-    q.color = ctx.color;
-}
-
 }  // namespace stove

@@ -20,6 +20,8 @@ public:
     // A sprite with no picture (draws nothing, size 0) to hold children.
     static Sprite* createEmpty();
 
+    Sprite() { setSpriteQuad(); }
+
     // Switches the picture; the content size follows. A name that cannot be loaded leaves the
     // sprite as it was and returns false.
     bool setTexture(const std::string& fileName);
@@ -41,7 +43,21 @@ public:
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc getBlendFunc() const { return blend_; }
 
-    void draw(DrawContext& ctx) override;
+    // A sprite draws its one quad and nothing else, in every subclass.
+    void draw(DrawContext& ctx) final { drawQuad(ctx.list, ctx.world, ctx.color); }
+    // The same, called by the director straight (world: the sprite's world transform).
+    void drawQuad(DrawList& list, const AffineTransform& world, Color4B color) const {
+        if (!drawTexture_) return;
+        const Size s = getContentSize();
+        // Written straight into the list: the corner at the origin and the two transformed edges.
+        Quad& q = list.newQuad(drawTexture_, blend_);
+        q.origin = Vec2(world.tx, world.ty);
+        q.edgeX = Vec2(world.a * s.width, world.b * s.width);
+        q.edgeY = Vec2(world.c * s.height, world.d * s.height);
+        q.uvOrigin = uvOrigin_;
+        q.uvFar = uvFar_;
+        q.color = color;
+    }
 
 private:
     // Works out what a frame draws with: the texture it binds and the texture coordinates at the
