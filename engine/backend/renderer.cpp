@@ -1,5 +1,8 @@
 #include "backend/renderer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "backend/texture.h"
 
 namespace stove {
@@ -7,8 +10,8 @@ namespace stove {
 DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
     if (!commands.empty()) {
         DrawCommand& last = commands.back();
-        if (last.type == DrawCommandType::Triangles && last.texture == texture &&
-            last.blend == blend)
+        if (last.type == DrawCommandType::Triangles && last.quadCount == 0 &&
+            last.texture == texture && last.blend == blend)
             return last;
     }
     DrawCommand c;
@@ -16,6 +19,17 @@ DrawCommand& DrawList::triangles(const Texture* texture, BlendFunc blend) {
     c.texture = texture;
     c.blend = blend;
     c.firstIndex = static_cast<uint32_t>(indices.size());
+    commands.push_back(c);
+    return commands.back();
+}
+
+DrawCommand& DrawList::newQuadRun(const Texture* texture, BlendFunc blend) {
+    DrawCommand c;
+    c.type = DrawCommandType::Triangles;
+    c.texture = texture;
+    c.blend = blend;
+    c.firstIndex = static_cast<uint32_t>(indices.size());
+    c.firstQuad = static_cast<uint32_t>(quads.size());
     commands.push_back(c);
     return commands.back();
 }
@@ -69,6 +83,7 @@ void DrawList::addMarker(DrawCommandType type, bool inverted, float alphaThresho
     c.inverted = inverted;
     c.alphaThreshold = alphaThreshold;
     c.firstIndex = static_cast<uint32_t>(indices.size());
+    c.firstQuad = static_cast<uint32_t>(quads.size());
     commands.push_back(c);
 }
 
@@ -77,7 +92,49 @@ void DrawList::addScissor(const Rect& rect) {
     c.type = DrawCommandType::ScissorBegin;
     c.rect = rect;
     c.firstIndex = static_cast<uint32_t>(indices.size());
+    c.firstQuad = static_cast<uint32_t>(quads.size());
     commands.push_back(c);
+}
+
+TriangleList DrawList::toTriangles() const {
+    TriangleList out;
+    out.vertices = vertices;
+    out.vertices.reserve(vertices.size() + quads.size() * 4);
+    out.indices.reserve(indices.size() + quads.size() * 6);
+    out.commands.reserve(commands.size());
+    for (const DrawCommand& c : commands) {
+        // Triangles following triangles of the same texture and blend join them, as one batch.
+        const bool joins = c.type == DrawCommandType::Triangles && !out.commands.empty() &&
+                           out.commands.back().type == DrawCommandType::Triangles &&
+                           out.commands.back().texture == c.texture &&
+                           out.commands.back().blend == c.blend;
+        DrawCommand t = joins ? out.commands.back() : c;
+        if (!joins) t.firstIndex = static_cast<uint32_t>(out.indices.size());
+        t.firstQuad = 0;
+        t.quadCount = 0;
+        if (c.quadCount != 0) {
+            for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount && q < quads.size(); ++q) {
+                const auto base = static_cast<uint32_t>(out.vertices.size());
+                Vertex corner[4];
+                quads[q].corners(corner);
+                out.vertices.insert(out.vertices.end(), corner, corner + 4);
+                const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                out.indices.insert(out.indices.end(), ix, ix + 6);
+            }
+        } else if (c.type == DrawCommandType::Triangles) {
+            const size_t first = std::min<size_t>(c.firstIndex, indices.size());
+            const size_t end = std::min<size_t>(first + c.indexCount, indices.size());
+            out.indices.insert(out.indices.end(), indices.begin() + static_cast<ptrdiff_t>(first),
+                               indices.begin() + static_cast<ptrdiff_t>(end));
+        }
+        t.indexCount = static_cast<uint32_t>(out.indices.size()) - t.firstIndex;
+        if (joins) {
+            out.commands.back() = t;
+        } else {
+            out.commands.push_back(t);
+        }
+    }
+    return out;
 }
 
 }  // namespace stove

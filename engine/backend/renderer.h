@@ -1,23 +1,46 @@
 // The renderer interface. Each frame the director walks the running scene in drawing order and
-// fills one DrawList: a flat vertex and index buffer plus a list of commands in the order they
-// must be drawn (global z-order already applied). Consecutive triangles with the same texture and
-// blend are merged into one command, so a backend can draw each command with one call.
-// Vertices are in logical points (origin bottom left, y up); the Viewport maps them to pixels.
+// fills one DrawList: compact quad records for sprites, a flat vertex and index buffer for
+// everything else, and a list of commands in the order they must be drawn (global z-order already
+// applied). Consecutive geometry of one kind with the same texture and blend is merged into one
+// command, so a backend can draw each command with one call. A quad record is written out as
+// vertices only by a backend that draws them (a null renderer never pays for it).
+// Positions are in logical points (origin bottom left, y up); the Viewport maps them to pixels.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "backend/texture.h"
 #include "core/math.h"
 
 namespace stove {
-
-class Texture;
 
 struct Vertex {
     Vec2 position;  // logical points
     Vec2 uv;        // 0..1, v = 0 at the top of the picture
     Color4B color;  // tint and opacity, not premultiplied
+};
+
+// A picture on a parallelogram (a sprite): corners origin, origin + edgeX, origin + edgeX + edgeY
+// and origin + edgeY, in that order (bottom-left, bottom-right, top-right, top-left for an upright
+// sprite). The texture coordinates follow the edges: uvOrigin at the first corner, uvFar at the
+// third, so the second is (uvFar.x, uvOrigin.y) and the fourth (uvOrigin.x, uvFar.y).
+struct Quad {
+    Vec2 origin;
+    Vec2 edgeX;
+    Vec2 edgeY;
+    Vec2 uvOrigin;
+    Vec2 uvFar;
+    Color4B color;
+
+    // The four corners as vertices, in the order above.
+    void corners(Vertex out[4]) const {
+        const Vec2 right = origin + edgeX;
+        out[0] = {origin, uvOrigin, color};
+        out[1] = {right, {uvFar.x, uvOrigin.y}, color};
+        out[2] = {right + edgeY, uvFar, color};
+        out[3] = {origin + edgeY, {uvOrigin.x, uvFar.y}, color};
+    }
 };
 
 // Blend factors as the particle files name them (the classic GL constants).
@@ -42,7 +65,9 @@ struct BlendFunc {
 };
 
 enum class DrawCommandType : uint8_t {
-    // Indexed triangles: indices [firstIndex, firstIndex + indexCount) into the vertex buffer.
+    // Either indexed triangles, indices [firstIndex, firstIndex + indexCount) into the vertex
+    // buffer, or quad records [firstQuad, firstQuad + quadCount) of the quad buffer (each two
+    // triangles, corners 0 1 2 and 0 2 3); one command never holds both.
     Triangles,
     // Starts a clipping group. The stencil's own triangles follow, then ClipContent, then the
     // clipped content, then ClipEnd. Groups nest.
@@ -62,6 +87,8 @@ struct DrawCommand {
     BlendFunc blend;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
     // ClipBegin: an inverted clip shows the content everywhere except where the stencil is (a dark
     // overlay with a lit hole: draw the content into a light map and multiply). A stencil pixel
     // counts where its alpha is above alphaThreshold (0..1; 1 means every drawn pixel counts).
@@ -71,13 +98,42 @@ struct DrawCommand {
     Rect rect;
 };
 
+// A draw list with every quad record written out as vertices: plain indexed triangles, for
+// tools and tests that read vertices.
+struct TriangleList {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    // As the draw list's, with every Triangles command indexed (quadCount 0) and consecutive
+    // ones of one texture and blend joined.
+    std::vector<DrawCommand> commands;
+};
+
 class DrawList {
 public:
     // Keeps capacity, so a steady frame allocates nothing.
     void clear() {
+        quads.clear();
         vertices.clear();
         indices.clear();
         commands.clear();
+    }
+    // A new quad record for the caller to fill, drawn with `drawTexture` (what the picture binds:
+    // an atlas page for a frame, see Texture::drawTexture) and the blend.
+    Quad& newQuad(const Texture* drawTexture, BlendFunc blend) {
+        quadRun(drawTexture, blend).quadCount += 1;
+        return quads.emplace_back();
+    }
+    // Appends a textured parallelogram (uvs in the texture's own coordinates).
+    void addQuad(const Texture* texture, BlendFunc blend, const Quad& quad) {
+        // A copy first: `quad` may be one of this list's own records.
+        Quad q = quad;
+        // A frame of an atlas is drawn from its page, so that neighbours on one page share a
+        // batch.
+        if (texture) {
+            q.uvOrigin = texture->toDrawUv(q.uvOrigin);
+            q.uvFar = texture->toDrawUv(q.uvFar);
+        }
+        newQuad(texture ? texture->drawTexture() : nullptr, blend) = q;
     }
     // Appends a textured quad: corners in order bottom-left, bottom-right, top-right, top-left,
     // with their uvs.
@@ -91,12 +147,28 @@ public:
     void addMarker(DrawCommandType type, bool inverted = false, float alphaThreshold = 1.0f);
     void addScissor(const Rect& rect);
 
+    // Quads drawn, of records and of indexed triangles alike (two triangles count as one).
+    size_t quadCount() const { return quads.size() + indices.size() / 6; }
+    // Writes the whole list out as indexed triangles (allocates: not for the frame).
+    TriangleList toTriangles() const;
+
+    std::vector<Quad> quads;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
 
 private:
     DrawCommand& triangles(const Texture* texture, BlendFunc blend);
+    // The command the next quad record joins: the last one when it holds quads of this texture
+    // and blend, else a new one.
+    DrawCommand& quadRun(const Texture* texture, BlendFunc blend) {
+        if (!commands.empty()) {
+            DrawCommand& last = commands.back();
+            if (last.quadCount != 0 && last.texture == texture && last.blend == blend) return last;
+        }
+        return newQuadRun(texture, blend);
+    }
+    DrawCommand& newQuadRun(const Texture* texture, BlendFunc blend);
 };
 
 // How logical points map onto the window: pixel = offset + point * scale, with y flipped.
@@ -126,10 +198,11 @@ public:
     void render(const DrawList& list, const Viewport& viewport) override {
         ++frames_;
         lastCommands_ = list.commands.size();
-        lastVertices_ = list.vertices.size();
+        lastVertices_ = list.vertices.size() + list.quads.size() * 4;
     }
     uint64_t frames() const { return frames_; }
     size_t lastCommandCount() const { return lastCommands_; }
+    // Vertices as a backend would write them out (four a quad record).
     size_t lastVertexCount() const { return lastVertices_; }
 
 private:

@@ -6,6 +6,7 @@
 #include "scene/clipping_node.h"
 #include "scene/node.h"
 #include "scene/scene.h"
+#include "scene/sprite.h"
 
 namespace stove {
 
@@ -187,9 +188,8 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
              draw);
         return;
     }
-    DrawContext ctx{
-        drawList_, parentWorld * node->getNodeToParentTransform(),
-        mix(Color4B(node->color_, node->opacity_), parentColor, cascadeColor, cascadeOpacity)};
+    DrawContext ctx{drawList_, parentWorld * node->getNodeToParentTransform(),
+                    mix(node->look_, parentColor, cascadeColor, cascadeOpacity)};
     const std::vector<Node*>& children = node->getChildren();
     if (children.empty()) {
         node->draw(ctx);
@@ -198,14 +198,31 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
     const AffineTransform world = ctx.world;
     const Color4B color = ctx.color;
     const bool cc = node->cascadeColor_, co = node->cascadeOpacity_;
+    const size_t count = children.size();
     size_t i = 0;
-    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
-        drawTree(children[i], world, color, cc, co);
+    for (; i < count && children[i]->localZ_ < 0; ++i) drawTree(children[i], world, color, cc, co);
     node->draw(ctx);
-    for (; i < children.size(); ++i) {
+    // The children that have none of their own (most of a busy layer: sprites) are drawn here,
+    // without a call of their own; the rest recurse.
+    DrawContext leaf{drawList_, world, color};
+    for (; i < count; ++i) {
         // Big flat layers: fetch a sibling a few ahead while this one draws.
-        if (i + 4 < children.size()) prefetchNode(children[i + 4]);
-        drawTree(children[i], world, color, cc, co);
+        if (i + 4 < count) prefetchNode(children[i + 4]);
+        Node* child = children[i];
+        if (!child->children_.empty() || child->clipMode_ != Node::ClipMode::None) {
+            drawTree(child, world, color, cc, co);
+            continue;
+        }
+        if (!child->visible_) continue;
+        const AffineTransform childWorld = world * child->getNodeToParentTransform();
+        const Color4B childColor = mix(child->look_, color, cc, co);
+        if (child->spriteQuad_) {
+            static_cast<const Sprite*>(child)->drawQuad(drawList_, childWorld, childColor);
+            continue;
+        }
+        leaf.world = childWorld;
+        leaf.color = childColor;
+        child->draw(leaf);
     }
 }
 

@@ -191,33 +191,15 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     transformDirty_ = true;
 }
 
-const AffineTransform& Node::computeTransform() const {
-    {
-        // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation
-        // pivot on the anchor; the anchor lands on the position unless the node ignores it, in
-        // which case the bottom-left corner does.
-        Vec2 anchor = getAnchorPointInPoints();
-        Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
-        AffineTransform t;
-        if (rotation_ != 0.0f) {
-            float r = degreesToRadians(rotation_);
-            float sn = std::sin(r), cs = std::cos(r);
-            t.a = cs * scaleX_;
-            t.b = -sn * scaleX_;
-            t.c = sn * scaleY_;
-            t.d = cs * scaleY_;
-        } else {
-            t.a = scaleX_;
-            t.b = 0.0f;
-            t.c = 0.0f;
-            t.d = scaleY_;
-        }
-        t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
-        t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
-        transform_ = t;
-        transformDirty_ = false;
-    }
-    return transform_;
+AffineTransform Node::rotatedScale() const {
+    const float r = degreesToRadians(rotation_);
+    const float sn = std::sin(r), cs = std::cos(r);
+    AffineTransform t;
+    t.a = cs * scaleX_;
+    t.b = -sn * scaleX_;
+    t.c = sn * scaleY_;
+    t.d = cs * scaleY_;
+    return t;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -254,18 +236,18 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_)
-        return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
-    return opacity_;
+        return static_cast<uint8_t>(look_.a * parent_->getDisplayedOpacity() / 255);
+    return look_.a;
 }
 
 Color3B Node::getDisplayedColor() const {
     if (parent_ && parent_->cascadeColor_) {
         Color3B p = parent_->getDisplayedColor();
-        return {static_cast<uint8_t>(color_.r * p.r / 255),
-                static_cast<uint8_t>(color_.g * p.g / 255),
-                static_cast<uint8_t>(color_.b * p.b / 255)};
+        return {static_cast<uint8_t>(look_.r * p.r / 255),
+                static_cast<uint8_t>(look_.g * p.g / 255),
+                static_cast<uint8_t>(look_.b * p.b / 255)};
     }
-    return color_;
+    return look_.rgb();
 }
 
 // ---- Lifecycle -------------------------------------------------------------------------------

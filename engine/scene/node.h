@@ -136,15 +136,19 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
     // The node's own opacity 0..255 (exact). Children are not affected unless this node cascades.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t opacity) { look_.a = opacity; }
+    uint8_t getOpacity() const { return look_.a; }
     // Own opacity mixed with the parents' that cascade.
     uint8_t getDisplayedOpacity() const;
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     // Tint multiplied over the node's picture; white leaves it unchanged.
-    virtual void setColor(Color3B c) { color_ = c; }
-    Color3B getColor() const { return color_; }
+    virtual void setColor(Color3B c) {
+        look_.r = c.r;
+        look_.g = c.g;
+        look_.b = c.b;
+    }
+    Color3B getColor() const { return look_.rgb(); }
     Color3B getDisplayedColor() const;
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
@@ -241,11 +245,18 @@ public:
 protected:
     // Clipping nodes and scroll views say how they clip.
     void setClipMode(ClipMode m) { clipMode_ = m; }
+    // Sprites say they draw one quad and nothing else (their draw is final), so the director
+    // draws them without a virtual call.
+    void setSpriteQuad() { spriteQuad_ = true; }
 
 private:
     friend class Director;
     void detach(bool cleanup);
-    const AffineTransform& computeTransform() const;
+    // Rewrites the cached transform and returns it (inline, so a frame's walk keeps it in
+    // registers instead of reading back what it just stored).
+    AffineTransform computeTransform() const;
+    // The rotated part of the transform (a, b, c, d), for a node turned by a non-zero angle.
+    AffineTransform rotatedScale() const;
     void markTransformDirty() { transformDirty_ = true; }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
@@ -258,10 +269,11 @@ private:
     mutable bool transformDirty_ = true;
     mutable bool childrenDirty_ = false;
     bool ignoreAnchor_ = false;
+    bool spriteQuad_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
+    // Tint and opacity together, as a frame reads them.
+    Color4B look_;
     ClipMode clipMode_ = ClipMode::None;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
@@ -284,6 +296,28 @@ public:
     uint32_t drawOrder_ = 0;
     int32_t runningActions_ = 0;
 };
+
+inline AffineTransform Node::computeTransform() const {
+    // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation pivot
+    // on the anchor; the anchor lands on the position unless the node ignores it, in which case
+    // the bottom-left corner does.
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
+    AffineTransform t;
+    if (rotation_ != 0.0f) [[unlikely]] {
+        t = rotatedScale();
+    } else {
+        t.a = scaleX_;
+        t.b = 0.0f;
+        t.c = 0.0f;
+        t.d = scaleY_;
+    }
+    t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return t;
+}
 
 // Creates a node of any class with `new T(args...)`; the node follows the rules above.
 template <class T, class... Args>

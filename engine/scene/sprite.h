@@ -20,6 +20,8 @@ public:
     // A sprite with no picture (draws nothing, size 0) to hold children.
     static Sprite* createEmpty();
 
+    Sprite() { setSpriteQuad(); }
+
     // Switches the picture; the content size follows. A name that cannot be loaded leaves the
     // sprite as it was and returns false.
     bool setTexture(const std::string& fileName);
@@ -28,20 +30,48 @@ public:
     // The file name of the current picture ("" without one).
     const std::string& getTextureName() const;
 
-    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedX(bool f) {
+        flipX_ = f;
+        placeUvs();
+    }
     bool isFlippedX() const { return flipX_; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedY(bool f) {
+        flipY_ = f;
+        placeUvs();
+    }
     bool isFlippedY() const { return flipY_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc getBlendFunc() const { return blend_; }
 
-    void draw(DrawContext& ctx) override;
+    // A sprite draws its one quad and nothing else, in every subclass.
+    void draw(DrawContext& ctx) final { drawQuad(ctx.list, ctx.world, ctx.color); }
+    // The same, called by the director straight (world: the sprite's world transform).
+    void drawQuad(DrawList& list, const AffineTransform& world, Color4B color) const {
+        if (!drawTexture_) return;
+        const Size s = getContentSize();
+        // Written straight into the list: the corner at the origin and the two transformed edges.
+        Quad& q = list.newQuad(drawTexture_, blend_);
+        q.origin = Vec2(world.tx, world.ty);
+        q.edgeX = Vec2(world.a * s.width, world.b * s.width);
+        q.edgeY = Vec2(world.c * s.height, world.d * s.height);
+        q.uvOrigin = uvOrigin_;
+        q.uvFar = uvFar_;
+        q.color = color;
+    }
 
 private:
+    // Works out what a frame draws with: the texture it binds and the texture coordinates at the
+    // quad's first and third corners, after the flips.
+    void placeUvs();
+
+    // Read by every frame, together: the picture, what it binds, its corners' uvs, the blend.
     std::shared_ptr<Texture> texture_;
+    const Texture* drawTexture_ = nullptr;
+    Vec2 uvOrigin_;
+    Vec2 uvFar_;
+    BlendFunc blend_;
     bool flipX_ = false;
     bool flipY_ = false;
-    BlendFunc blend_;
 };
 
 }  // namespace stove

@@ -131,13 +131,39 @@ SDL_Texture* SdlRenderer::target(size_t depth, int which) {
 }
 
 void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
-    vertices_.resize(list.vertices.size());
-    for (size_t i = 0; i < list.vertices.size(); ++i) {
-        const Vertex& v = list.vertices[i];
-        Vec2 p = vp.toPixels(v.position);
-        vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    // The list's own vertices first, then each quad record's four corners; the commands are
+    // rewritten as indexed triangles over both.
+    const size_t own = list.vertices.size();
+    vertices_.resize(own + list.quads.size() * 4);
+    auto put = [&vp](SDL_Vertex& out, const Vertex& v) {
+        const Vec2 p = vp.toPixels(v.position);
+        out = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    };
+    for (size_t i = 0; i < own; ++i) put(vertices_[i], list.vertices[i]);
+    for (size_t q = 0; q < list.quads.size(); ++q) {
+        Vertex corner[4];
+        list.quads[q].corners(corner);
+        SDL_Vertex* out = &vertices_[own + q * 4];
+        for (int k = 0; k < 4; ++k) put(out[k], corner[k]);
     }
-    merge(list);
+    flatIndices_.assign(list.indices.begin(), list.indices.end());
+    flatCommands_.clear();
+    for (const DrawCommand& c : list.commands) {
+        flatCommands_.push_back(c);
+        if (c.quadCount == 0) continue;
+        DrawCommand& f = flatCommands_.back();
+        f.firstIndex = static_cast<uint32_t>(flatIndices_.size());
+        const size_t end = std::min<size_t>(size_t(c.firstQuad) + c.quadCount, list.quads.size());
+        for (size_t q = c.firstQuad; q < end; ++q) {
+            const auto base = static_cast<uint32_t>(own + q * 4);
+            const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            flatIndices_.insert(flatIndices_.end(), ix, ix + 6);
+        }
+        f.indexCount = static_cast<uint32_t>(flatIndices_.size()) - f.firstIndex;
+        f.firstQuad = 0;
+        f.quadCount = 0;
+    }
+    merge();
 }
 
 namespace {
@@ -155,11 +181,11 @@ SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
 
 }  // namespace
 
-SDL_FRect SdlRenderer::bounds(const DrawList& list, uint32_t first, uint32_t count) const {
+SDL_FRect SdlRenderer::bounds(uint32_t first, uint32_t count) const {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const uint32_t end = first + count;
     for (uint32_t i = first; i < end; ++i) {
-        const SDL_FPoint& p = vertices_[list.indices[i]].position;
+        const SDL_FPoint& p = vertices_[flatIndices_[i]].position;
         if (i == first) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;
@@ -172,7 +198,7 @@ SDL_FRect SdlRenderer::bounds(const DrawList& list, uint32_t first, uint32_t cou
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::merge(const DrawList& list) {
+void SdlRenderer::merge() {
     // Between two markers, a command joins the latest earlier batch of its texture and blend
     // when nothing drawn since that batch overlaps it: its triangles then land on the same
     // pixels in the same order relative to everything they touch, so the picture is the same
@@ -181,7 +207,7 @@ void SdlRenderer::merge(const DrawList& list) {
     merged_.clear();
     pieces_.clear();
     indices_.clear();
-    indices_.reserve(list.indices.size());
+    indices_.reserve(flatIndices_.size());
     size_t runStart = 0;  // first batch of the current run in merged_
     const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
     auto flush = [&] {
@@ -191,8 +217,8 @@ void SdlRenderer::merge(const DrawList& list) {
             batch.firstIndex = static_cast<uint32_t>(indices_.size());
             for (const Piece& p : pieces_)
                 if (p.batch == b)
-                    indices_.insert(indices_.end(), list.indices.begin() + p.first,
-                                    list.indices.begin() + p.first + p.count);
+                    indices_.insert(indices_.end(), flatIndices_.begin() + p.first,
+                                    flatIndices_.begin() + p.first + p.count);
             batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
         }
         pieces_.clear();
@@ -201,7 +227,8 @@ void SdlRenderer::merge(const DrawList& list) {
     // A clipping group's stencil (between ClipBegin and ClipContent) is kept whole: a renderer
     // without custom blends clips to the box of all of it.
     bool stencil = false;
-    for (const DrawCommand& c : list.commands) {
+    const auto indexCount = static_cast<uint32_t>(flatIndices_.size());
+    for (const DrawCommand& c : flatCommands_) {
         if (c.type != DrawCommandType::Triangles) {
             flush();
             merged_.push_back(c);
@@ -210,17 +237,15 @@ void SdlRenderer::merge(const DrawList& list) {
             stencil = c.type == DrawCommandType::ClipBegin;
             continue;
         }
-        const uint32_t first =
-            std::min<uint32_t>(c.firstIndex, static_cast<uint32_t>(list.indices.size()));
-        const uint32_t count =
-            std::min<uint32_t>(c.indexCount, static_cast<uint32_t>(list.indices.size()) - first);
+        const uint32_t first = std::min<uint32_t>(c.firstIndex, indexCount);
+        const uint32_t count = std::min<uint32_t>(c.indexCount, indexCount - first);
         if (count == 0) continue;
         // Quads one by one (so that one far off the frame or clear of the others is not held
         // back by its neighbours), anything else whole.
         const uint32_t piece = count % 6 == 0 && !stencil ? 6 : count;
         for (uint32_t at = first; at < first + count; at += piece) {
             const uint32_t n = piece;
-            const SDL_FRect box = bounds(list, at, n);
+            const SDL_FRect box = bounds(at, n);
             // Wholly off the frame: it would colour no pixel (and its picture need not be
             // uploaded).
             if (!stencil && !overlaps(box, frame)) continue;

@@ -1,8 +1,9 @@
-// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per batch. The list
-// already merges consecutive triangles that share a texture and a blend; the renderer also joins
-// a command to an earlier one of its texture and blend when nothing drawn in between overlaps it
-// (same picture, fewer texture changes). Clipping groups render
-// into offscreen targets of the frame's size:
+// Draws the engine's DrawList with SDL_Renderer: one SDL_RenderGeometry call per batch. Sprites'
+// quad records are written out here, as four vertices and two triangles each, beside the list's
+// own triangles. The list already merges consecutive geometry that shares a texture and a blend;
+// the renderer also joins a command to an earlier one of its texture and blend when nothing drawn
+// in between overlaps it (same picture, fewer texture changes), records and triangles alike.
+// Clipping groups render into offscreen targets of the frame's size:
 //   inverted (a dark overlay with lit holes): the content is drawn over white into a light map,
 //     the stencil is drawn white into it, and the map is multiplied over the scene. This needs
 //     only render targets and the modulate blend, so it works on every SDL renderer, the
@@ -47,12 +48,14 @@ private:
         SDL_Texture* layer = nullptr;
     };
 
+    // Writes the list out in window pixels: vertices_, with the commands as indexed triangles in
+    // flatCommands_ over flatIndices_ (quad records expanded).
     void convert(const DrawList& list, const Viewport& viewport);
     // Joins commands of one texture and blend across commands that do not overlap them, into
     // merged_ with their indices in indices_.
-    void merge(const DrawList& list);
-    // The box in window pixels of the triangles of indices [first, first + count).
-    SDL_FRect bounds(const DrawList& list, uint32_t first, uint32_t count) const;
+    void merge();
+    // The box in window pixels of the triangles of flatIndices_ [first, first + count).
+    SDL_FRect bounds(uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
     // The software renderer's path: axis-aligned quads as rectangle copies.
     void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
@@ -74,6 +77,8 @@ private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<uint32_t> flatIndices_;
+    std::vector<DrawCommand> flatCommands_;
     std::vector<int> indices_;
     struct Piece {
         size_t batch;

@@ -72,3 +72,54 @@ TEST(DrawListAtlas, FramesOfOnePageBatchIntoOneCommandWithPageUvs) {
     // A texture of its own keeps its uvs.
     EXPECT_FLOAT_EQ(list.vertices[12].uv.x, 0.0f);
 }
+
+// Sprites' quad records batch the same way, by page and blend, apart from plain triangles of the
+// same page (a backend writes the two kinds out differently), and read back as the same corners.
+TEST(DrawListAtlas, QuadRecordsBatchByPageAndWriteOutAsTheirCorners) {
+    auto page = std::make_shared<Texture>("Atlas_floor_0.png", Size(200, 100));
+    auto a = std::make_shared<Texture>("A.png", Size(50, 50), page, Rect(0.0f, 0.0f, 0.25f, 0.5f));
+    auto b = std::make_shared<Texture>("B.png", Size(50, 50), page, Rect(0.5f, 0.5f, 0.25f, 0.5f));
+    const Color4B white(255, 255, 255, 255);
+    const Quad upright{{10, 20}, {50, 0}, {0, 50}, {0, 1}, {1, 0}, white};
+    DrawList list;
+    list.addQuad(a.get(), BlendFunc::alpha(), upright);
+    list.addQuad(b.get(), BlendFunc::alpha(), upright);
+    const Vec2 pos[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list.addQuad(b.get(), BlendFunc::alpha(), pos, uv, white);
+    list.addQuad(b.get(), BlendFunc::alpha(), upright);
+    list.addQuad(b.get(), BlendFunc::additive(), upright);
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].quadCount, 2u);
+    EXPECT_EQ(list.commands[1].indexCount, 6u);
+    EXPECT_EQ(list.commands[1].quadCount, 0u);
+    EXPECT_EQ(list.commands[2].firstQuad, 2u);
+    EXPECT_EQ(list.commands[3].blend, BlendFunc::additive());
+    for (const DrawCommand& c : list.commands) EXPECT_EQ(c.texture, page.get());
+    EXPECT_EQ(list.quadCount(), 5u);
+    // B's record maps into its quarter of the page.
+    EXPECT_FLOAT_EQ(list.quads[1].uvOrigin.x, 0.5f);
+    EXPECT_FLOAT_EQ(list.quads[1].uvOrigin.y, 1.0f);
+    EXPECT_FLOAT_EQ(list.quads[1].uvFar.x, 0.75f);
+    EXPECT_FLOAT_EQ(list.quads[1].uvFar.y, 0.5f);
+
+    // Written out, the page's alpha quads are one batch again, records and triangles in order.
+    const TriangleList flat = list.toTriangles();
+    ASSERT_EQ(flat.commands.size(), 2u);
+    ASSERT_EQ(flat.vertices.size(), 20u);
+    EXPECT_EQ(flat.commands[0].indexCount, 24u);
+    EXPECT_EQ(flat.commands[1].indexCount, 6u);
+    EXPECT_EQ(flat.commands[1].blend, BlendFunc::additive());
+    EXPECT_EQ(flat.vertices[flat.indices[12]].position, pos[0]);
+    // The second record's corners, in order, with the uvs following its edges.
+    const uint32_t* ix = &flat.indices[flat.commands[0].firstIndex + 6];
+    const Vec2 corners[4] = {{10, 20}, {60, 20}, {60, 70}, {10, 70}};
+    const Vec2 uvs[4] = {{0.5f, 1.0f}, {0.75f, 1.0f}, {0.75f, 0.5f}, {0.5f, 0.5f}};
+    const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k) {
+        const Vertex& v = flat.vertices[ix[k]];
+        EXPECT_EQ(v.position, corners[order[k]]) << k;
+        EXPECT_FLOAT_EQ(v.uv.x, uvs[order[k]].x) << k;
+        EXPECT_FLOAT_EQ(v.uv.y, uvs[order[k]].y) << k;
+    }
+}

@@ -87,9 +87,17 @@ TEST_F(EngineTest, DrawListIsInDrawingOrderWithClipMarkersAndOverlay) {
     for (const DrawCommand& c : director().getDrawList().commands)
         if (c.texture && c.texture->getName() == "box40.png") {
             ++batches;
-            EXPECT_EQ(c.indexCount, batches == 1 ? 6u : 18u);
+            EXPECT_EQ(c.quadCount, batches == 1 ? 1u : 3u);
         }
     EXPECT_EQ(batches, 2u);
+    // Written out as triangles, each quad is two of them over its own four corners.
+    const TriangleList flat = director().getDrawList().toTriangles();
+    EXPECT_EQ(flat.vertices.size(), 4u * director().getDrawList().quadCount());
+    for (const DrawCommand& c : flat.commands) {
+        if (c.texture && c.texture->getName() == "box40.png") {
+            EXPECT_TRUE(c.indexCount == 6u || c.indexCount == 18u) << c.indexCount;
+        }
+    }
 
     // A fade adds a full-screen quad of the fade colour on top.
     director().replaceScene(Scene::create(), 1.0f);
@@ -141,7 +149,7 @@ TEST_F(EngineTest, TreeWalkDrawsWhatTheSortedDrawDoes) {
     hidden->addChild(Sprite::create("box60.png"));
     parent->addChild(hidden, 2);
     h.step();
-    const std::vector<Vertex> tree = director().getDrawList().vertices;
+    const std::vector<Vertex> tree = director().getDrawList().toTriangles().vertices;
     ASSERT_EQ(tree.size(), 12u);
     // The negative-z child comes first, half transparent through the cascade, at its place in
     // the parent's scaled space.
@@ -155,7 +163,7 @@ TEST_F(EngineTest, TreeWalkDrawsWhatTheSortedDrawDoes) {
     lifted->setGlobalZOrder(5);
     scene->addChild(lifted);
     h.step();
-    const std::vector<Vertex>& sorted = director().getDrawList().vertices;
+    const std::vector<Vertex> sorted = director().getDrawList().toTriangles().vertices;
     ASSERT_EQ(sorted.size(), tree.size());
     for (size_t i = 0; i < tree.size(); ++i) {
         EXPECT_NEAR(sorted[i].position.x, tree[i].position.x, 1e-4f) << i;

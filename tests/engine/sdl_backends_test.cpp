@@ -304,6 +304,86 @@ TEST_P(SdlDraw, AtlasFramesDrawFromTheirPage) {
     EXPECT_RGB(at(105, 25), 255, 255, 0);
 }
 
+// A sprite's quad record is written out by the renderer: the same pixels as its four corners
+// drawn as plain triangles, for upright, flipped, turned and slanted quads, tinted ones, atlas
+// frames (drawn from their page) and quads that share a batch with other geometry of their
+// texture.
+TEST_P(SdlDraw, QuadRecordsDrawTheSamePixelsAsTheirCorners) {
+    writePng(dir_ / "Atlas_test_0.png", 16, 8,
+             [](int x, int) { return x < 8 ? 0xFF00FF00u : 0xFFFF00FFu; });
+    std::ofstream(dir_ / "Atlas_test_0.frames")
+        << "page 16 8\nframe 0 0 8 8 Green.png\nframe 8 0 8 8 Magenta.png\n";
+    writePng(dir_ / "halves.png", 20, 10,
+             [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
+    loader_ = std::make_unique<SdlImageLoader>(device_, "");
+    const Texture* halves = picture("halves.png");
+    const Texture* green = picture("Green.png");
+    const Texture* magenta = picture("Magenta.png");
+    ASSERT_TRUE(halves && green && magenta && green->isFrame());
+    struct Case {
+        const Texture* texture;
+        Quad quad;
+        BlendFunc blend;
+    };
+    const Color4B white(255, 255, 255, 255);
+    const Case cases[] = {
+        {halves, {{5, 5}, {40, 0}, {0, 20}, {0, 1}, {1, 0}, white}, BlendFunc::alpha()},
+        // Flipped in x, then in y.
+        {halves, {{50, 5}, {40, 0}, {0, 20}, {1, 1}, {0, 0}, white}, BlendFunc::alpha()},
+        {halves, {{95, 5}, {40, 0}, {0, 20}, {0, 0}, {1, 1}, white}, BlendFunc::alpha()},
+        // Turned by 30 degrees and slanted.
+        {halves,
+         {{150, 5}, {34.64f, 20}, {-10, 17.32f}, {0, 1}, {1, 0}, white},
+         BlendFunc::alpha()},
+        {magenta,
+         {{5, 40}, {30, 0}, {12, 25}, {0, 1}, {1, 0}, {255, 255, 0, 200}},
+         BlendFunc::alpha()},
+        {green, {{45, 40}, {30, 0}, {0, 25}, {1, 1}, {0, 0}, white}, BlendFunc::additive()},
+        {magenta,
+         {{80, 40}, {30, 0}, {0, 25}, {0, 1}, {1, 0}, {128, 255, 255, 128}},
+         BlendFunc::additive()},
+        {nullptr,
+         {{120, 40}, {30, 0}, {0, 25}, {0, 1}, {1, 0}, {0, 90, 200, 255}},
+         BlendFunc::alpha()},
+        {green, {{150, 40}, {40, 0}, {0, 50}, {0, 1}, {1, 0}, white}, BlendFunc::alpha()},
+    };
+    auto drawn = [&](bool records) {
+        auto add = [&](const Texture* t, BlendFunc blend, const Quad& q) {
+            if (records) return list_.addQuad(t, blend, q);
+            Vertex v[4];
+            q.corners(v);
+            const Vec2 pos[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+            const Vec2 uv[4] = {v[0].uv, v[1].uv, v[2].uv, v[3].uv};
+            list_.addQuad(t, blend, pos, uv, q.color);
+        };
+        list_.clear();
+        quad(nullptr, 0, 0, kW, kH, {60, 60, 60, 255});
+        for (const Case& c : cases) add(c.texture, c.blend, c.quad);
+        // Plain triangles of the page between two of its records.
+        const Vec2 pos[4] = {{150, 70}, {190, 70}, {190, 95}, {150, 95}};
+        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        list_.addQuad(magenta, BlendFunc::alpha(), pos, uv, white);
+        add(green, BlendFunc::alpha(), Quad{{170, 85}, {20, 0}, {0, 10}, {0, 1}, {1, 0}, white});
+        draw();
+        return pixels_;
+    };
+    const std::vector<Uint32> asCorners = drawn(false);
+    EXPECT_EQ(list_.quads.size(), 0u);
+    const std::vector<Uint32> asRecords = drawn(true);
+    EXPECT_EQ(list_.quads.size(), std::size(cases) + 1);
+    size_t differ = 0;
+    for (size_t i = 0; i < asRecords.size(); ++i) differ += asRecords[i] != asCorners[i];
+    EXPECT_EQ(differ, 0u);
+    // And they land where they should: red left of blue, the other way round when flipped in x.
+    EXPECT_RGB(at(10, 15), 255, 0, 0);
+    EXPECT_RGB(at(40, 15), 0, 0, 255);
+    EXPECT_RGB(at(55, 15), 0, 0, 255);
+    EXPECT_RGB(at(85, 15), 255, 0, 0);
+    EXPECT_RGB(at(160, 60), 0, 255, 0);
+    EXPECT_RGB(at(160, 80), 255, 0, 255);
+    EXPECT_RGB(at(180, 90), 0, 255, 0);
+}
+
 // A page decoded ahead waits for its upload until something of it is drawn on the frame.
 TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
     writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });

@@ -84,7 +84,7 @@ void BM_DirectorTick(benchmark::State& state) {
     state.counters["allocs_per_tick"] = static_cast<double>(allocs) / static_cast<double>(ticks);
     state.counters["actions"] = static_cast<double>(d.getActionManager().size());
     state.counters["timers"] = static_cast<double>(d.getScheduler().timerCount());
-    state.counters["quads"] = static_cast<double>(d.getDrawList().vertices.size() / 4);
+    state.counters["quads"] = static_cast<double>(d.getDrawList().quadCount());
     benchmark::DoNotOptimize(timerCalls);
     d.reset();
 }

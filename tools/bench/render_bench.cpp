@@ -243,7 +243,7 @@ void BM_BusyPlayAreaPlain(benchmark::State& state) {
     bot::Bot player;
     if (!b.device || !startBusyPlayArea(b, player)) return state.SkipWithError("no play area");
     // One frame's triangles, already in pixels, replayed command by command.
-    const stove::DrawList& list = stove::director().getDrawList();
+    const stove::TriangleList list = stove::director().getDrawList().toTriangles();
     const stove::Viewport& vp = stove::director().getViewport();
     std::vector<SDL_Vertex> v;
     for (const stove::Vertex& x : list.vertices) {
