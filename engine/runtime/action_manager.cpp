@@ -25,9 +25,21 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     e.addedInTick = director().isTicking();
     e.endless = typeid(*a) == typeid(RepeatForever);
     e.frame = director().getFrameCount();
+    const bool flat = flattenChain(*a, e.chain, steps_);
     entries_.push_back(std::move(e));
     ++target->runningActions_;
-    a->startWithTarget(target);
+    if (flat) {
+        // The action stays the handle: it knows its target, the chain does the rest.
+        a->Action::startWithTarget(target);
+        FlatChain& c = entries_.back().chain;
+        c.elapsed = 0.0;
+        c.stopped = false;
+        const double d = c.duration;
+        c.inverseDuration = d > 0.0 ? 1.0 / d : 0.0;
+        startBody(entries_.size() - 1);
+    } else {
+        a->startWithTarget(target);
+    }
     return a;
 }
 
@@ -36,7 +48,137 @@ void ActionManager::kill(Entry& e) {
     e.dead = true;
     --e.target->runningActions_;
     needsCompact_ = true;
-    e.action->stop();
+    if (e.chain.shape != FlatChain::Shape::None) {
+        stopBody(e);
+    } else {
+        e.action->stop();
+    }
+}
+
+// ---- Flat chains -----------------------------------------------------------------------------
+// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
+// Sequence::update and Sequence::stop for its body.
+
+void ActionManager::startBody(size_t i) {
+    FlatChain& c = entries_[i].chain;
+    if (c.sequence) {
+        c.current = 0;
+        c.currentStarted = false;
+    } else {
+        startFlatStep(steps_[c.first], entries_[i].target);
+    }
+}
+
+void ActionManager::stopBody(Entry& e) {
+    FlatChain& c = e.chain;
+    if (c.stopped) return;
+    c.stopped = true;
+    if (c.sequence && c.currentStarted && c.current < c.count) {
+        c.currentStarted = false;
+        // Last: the step's stop may run code of its own.
+        stopFlatStep(steps_[c.first + c.current]);
+    }
+}
+
+bool ActionManager::updateBody(size_t i, float t) {
+    if (!entries_[i].chain.sequence) {
+        updateFlatStep(steps_[entries_[i].chain.first], entries_[i].target, t);
+        return !entries_[i].chain.stopped;
+    }
+    const double now = static_cast<double>(t) * entries_[i].chain.duration;
+    for (;;) {
+        FlatChain& c = entries_[i].chain;
+        if (c.current >= c.count || c.stopped) break;
+        Node* target = entries_[i].target;
+        const size_t k = c.first + c.current;
+        if (!c.currentStarted) {
+            startFlatStep(steps_[k], target);
+            entries_[i].chain.currentStarted = true;
+        }
+        const FlatStep& s = steps_[k];
+        if (t >= 1.0f || now + kStepEndSlack >= s.end) {
+            updateFlatStep(s, target, 1.0f);
+            // The step may have removed the node (and so stopped this chain).
+            if (entries_[i].chain.stopped) return false;
+            stopFlatStep(steps_[k]);
+            FlatChain& after = entries_[i].chain;
+            ++after.current;
+            after.currentStarted = false;
+        } else {
+            updateFlatStep(s, target, static_cast<float>((now - s.begin) * s.inverseLength));
+            break;
+        }
+    }
+    return !entries_[i].chain.stopped;
+}
+
+[[gnu::always_inline]] inline bool ActionManager::stepChainWithin(Entry& e, float dt) {
+    FlatChain& c = e.chain;
+    const double elapsed = c.elapsed + dt;
+    float t;
+    if (c.shape == FlatChain::Shape::Forever) {
+        const double d = c.duration;
+        if (!(d > 0.0) || elapsed + kIntervalEndSlack >= d) return false;
+        t = static_cast<float>(elapsed * c.inverseDuration);
+    } else {
+        if (elapsed + kIntervalEndSlack >= c.duration) return false;
+        t = static_cast<float>(elapsed / c.duration);
+    }
+    float local = t;
+    size_t k = c.first;
+    if (c.sequence) {
+        if (!c.currentStarted || c.current >= c.count || t >= 1.0f) return false;
+        k += c.current;
+        const FlatStep& s = steps_[k];
+        const double now = static_cast<double>(t) * c.duration;
+        if (now + kStepEndSlack >= s.end) return false;
+        local = static_cast<float>((now - s.begin) * s.inverseLength);
+    }
+    const FlatStep& s = steps_[k];
+    if (!isPlainFlatStep(s)) return false;
+    c.elapsed = elapsed;
+    updatePlainFlatStep(s, e.target, local);
+    return true;
+}
+
+void ActionManager::stepChain(size_t i, float dt) {
+    FlatChain& c = entries_[i].chain;
+    if (c.shape == FlatChain::Shape::Once) {
+        c.elapsed += dt;
+        if (chainDone(c)) {
+            updateBody(i, 1.0f);
+        } else {
+            updateBody(i, static_cast<float>(c.elapsed / c.duration));
+        }
+        return;
+    }
+    const double d = c.duration;
+    // Ends a round and starts the next; a sequence's steps have all ended with its round.
+    auto nextRound = [this, i] {
+        FlatChain& r = entries_[i].chain;
+        if (r.sequence && r.currentStarted && r.current < r.count) {
+            r.currentStarted = false;
+            stopFlatStep(steps_[r.first + r.current]);
+        }
+        startBody(i);
+    };
+    if (d <= 0.0) {
+        // A round that takes no time runs once a frame.
+        if (!updateBody(i, 1.0f)) return;
+        nextRound();
+        return;
+    }
+    c.elapsed += dt;
+    // Rounds end exactly every d seconds; the time past the end carries into the next round.
+    while (entries_[i].chain.elapsed + kIntervalEndSlack >= d) {
+        if (!updateBody(i, 1.0f)) return;
+        FlatChain& r = entries_[i].chain;
+        r.elapsed -= d;
+        if (r.elapsed < 0.0) r.elapsed = 0.0;
+        nextRound();
+    }
+    const FlatChain& r = entries_[i].chain;
+    updateBody(i, static_cast<float>(r.elapsed * r.inverseDuration));
 }
 
 void ActionManager::remove(Action* action) {
@@ -71,11 +213,25 @@ Action* ActionManager::getByTag(const Node* target, int tag) const {
     return nullptr;
 }
 
-void ActionManager::update(float dt) {
-    if (needsCompact_ && !updating_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-        needsCompact_ = false;
+void ActionManager::compact() {
+    // The steps lie in the order of their entries: move the living ones down, then drop the rest.
+    size_t write = 0;
+    for (Entry& e : entries_) {
+        if (e.dead || e.chain.shape == FlatChain::Shape::None) continue;
+        if (e.chain.first != write)
+            std::copy(steps_.begin() + e.chain.first,
+                      steps_.begin() + e.chain.first + e.chain.count,
+                      steps_.begin() + static_cast<std::ptrdiff_t>(write));
+        e.chain.first = static_cast<uint32_t>(write);
+        write += e.chain.count;
     }
+    steps_.resize(write);
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    needsCompact_ = false;
+}
+
+void ActionManager::update(float dt) {
+    if (needsCompact_ && !updating_) compact();
     updating_ = true;
     const uint64_t frame = director().getFrameCount();
     // Actions started by the actions stepped here are stepped in the same frame (with no time),
@@ -83,8 +239,9 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         // The actions and their nodes are spread over the heap: ask for one a few ahead.
         if (i + 4 < entries_.size()) {
-            __builtin_prefetch(entries_[i + 4].target);
-            __builtin_prefetch(entries_[i + 4].action.get());
+            const Entry& ahead = entries_[i + 4];
+            __builtin_prefetch(ahead.target);
+            if (ahead.chain.shape == FlatChain::Shape::None) __builtin_prefetch(ahead.action.get());
         }
         Entry& e = entries_[i];
         if (e.dead || !runnable(e.target)) continue;
@@ -92,6 +249,15 @@ void ActionManager::update(float dt) {
         if (e.addedInTick) [[unlikely]] {
             if (e.frame == frame) step = 0.0f;
             e.addedInTick = false;
+        }
+        if (e.chain.shape != FlatChain::Shape::None) {
+            if (stepChainWithin(e, step)) continue;
+            const bool once = e.chain.shape == FlatChain::Shape::Once;
+            stepChain(i, step);
+            if (!once) continue;
+            Entry& after = entries_[i];
+            if (!after.dead && chainDone(after.chain)) kill(after);
+            continue;
         }
         Action* a = e.action.get();
         const bool endless = e.endless;
@@ -102,16 +268,14 @@ void ActionManager::update(float dt) {
         if (!after.dead && a->isDone()) kill(after);
     }
     updating_ = false;
-    if (needsCompact_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-        needsCompact_ = false;
-    }
+    if (needsCompact_) compact();
 }
 
 void ActionManager::clear() {
     for (Entry& e : entries_)
         if (!e.dead) --e.target->runningActions_;
     entries_.clear();
+    steps_.clear();
     needsCompact_ = false;
 }
 
