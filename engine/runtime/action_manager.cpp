@@ -14,6 +14,8 @@ namespace {
 bool runnable(const Node* n) {
     return n->isRunning() && !n->isPaused();
 }
+// How far ahead the update asks for the nodes and steps it will read.
+constexpr size_t kAhead = 4;
 }  // namespace
 
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
@@ -137,8 +139,19 @@ bool ActionManager::updateBody(size_t i, float t) {
     const FlatStep& s = steps_[k];
     if (!isPlainFlatStep(s)) return false;
     c.elapsed = elapsed;
-    updatePlainFlatStep(s, e.target, local);
+    if (s.kind != FlatStep::Kind::Delay) {
+        pending_[pendingCount_++] = {e.target, &s, local};
+        if (pendingCount_ == pending_.size()) applyPending();
+    }
     return true;
+}
+
+void ActionManager::applyPending() {
+    // Apart from the easing's maths this is only stores into the nodes, done in the order the
+    // chains were stepped; nothing read in between depends on them.
+    for (size_t p = 0; p < pendingCount_; ++p)
+        updatePlainFlatStep(*pending_[p].step, pending_[p].target, pending_[p].t);
+    pendingCount_ = 0;
 }
 
 void ActionManager::stepChain(size_t i, float dt) {
@@ -238,8 +251,8 @@ void ActionManager::update(float dt) {
     // so chains of instant steps finish at once.
     for (size_t i = 0; i < entries_.size(); ++i) {
         // The actions and their nodes are spread over the heap: ask for one a few ahead.
-        if (i + 4 < entries_.size()) {
-            const Entry& ahead = entries_[i + 4];
+        if (i + kAhead < entries_.size()) {
+            const Entry& ahead = entries_[i + kAhead];
             __builtin_prefetch(ahead.target);
             if (ahead.chain.shape == FlatChain::Shape::None) __builtin_prefetch(ahead.action.get());
         }
@@ -252,6 +265,9 @@ void ActionManager::update(float dt) {
         }
         if (e.chain.shape != FlatChain::Shape::None) {
             if (stepChainWithin(e, step)) continue;
+            // What follows may run any code, read the nodes or start actions: the plain steps
+            // put off so far land first.
+            applyPending();
             const bool once = e.chain.shape == FlatChain::Shape::Once;
             stepChain(i, step);
             if (!once) continue;
@@ -259,6 +275,7 @@ void ActionManager::update(float dt) {
             if (!after.dead && chainDone(after.chain)) kill(after);
             continue;
         }
+        applyPending();
         Action* a = e.action.get();
         const bool endless = e.endless;
         a->step(step);
@@ -267,6 +284,7 @@ void ActionManager::update(float dt) {
         Entry& after = entries_[i];
         if (!after.dead && a->isDone()) kill(after);
     }
+    applyPending();
     updating_ = false;
     if (needsCompact_) compact();
 }

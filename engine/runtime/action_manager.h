@@ -10,6 +10,7 @@
 // (for tags and stopping). Everything else is stepped through its own interface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,7 +55,9 @@ private:
     void stepChain(size_t i, float dt);
     // The common frame of a chain: its round goes on, its current step (a plain one, already
     // started) neither starts nor ends. Steps it and returns true; otherwise leaves it untouched.
+    // The plain step it reaches is put off (below) and its easing worked out with the others.
     bool stepChainWithin(Entry& e, float dt);
+    void applyPending();
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
     bool updateBody(size_t i, float t);
     void startBody(size_t i);
@@ -66,6 +69,17 @@ private:
     std::vector<Entry> entries_;
     // The steps of the flat chains, in the order of their entries.
     std::vector<FlatStep> steps_;
+    // Plain steps reached but not yet applied: the easing's maths of many chains in one short
+    // loop runs far faster than each in the middle of its chain's bookkeeping. Applied, in order,
+    // before anything else is stepped and at the end of the update; no step in the array moves
+    // meanwhile (no code of anyone else runs).
+    struct Pending {
+        Node* target;
+        const FlatStep* step;
+        float t;
+    };
+    std::array<Pending, 64> pending_{};
+    size_t pendingCount_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;
 };
