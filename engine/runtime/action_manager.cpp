@@ -114,36 +114,49 @@ bool ActionManager::updateBody(size_t i, float t) {
     return !entries_[i].chain.stopped;
 }
 
-[[gnu::always_inline]] inline bool ActionManager::stepChainWithin(Entry& e, float dt) {
-    FlatChain& c = e.chain;
-    const double elapsed = c.elapsed + dt;
-    float t;
-    if (c.shape == FlatChain::Shape::Forever) {
-        const double d = c.duration;
-        if (!(d > 0.0) || elapsed + kIntervalEndSlack >= d) return false;
-        t = static_cast<float>(elapsed * c.inverseDuration);
-    } else {
-        if (elapsed + kIntervalEndSlack >= c.duration) return false;
-        t = static_cast<float>(elapsed / c.duration);
+size_t ActionManager::stepWithin(size_t i, float dt) {
+    // Read once: nothing in this loop runs code of anyone else, so the arrays stay put.
+    Entry* const entries = entries_.data();
+    const size_t count = entries_.size();
+    const FlatStep* const steps = steps_.data();
+    size_t pending = pendingCount_;
+    for (; i < count; ++i) {
+        // The nodes are spread over the heap: ask for one a few ahead.
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
+        Entry& e = entries[i];
+        if (e.dead || !runnable(e.target)) continue;
+        if (e.addedInTick || e.chain.shape == FlatChain::Shape::None) break;
+        FlatChain& c = e.chain;
+        const double elapsed = c.elapsed + dt;
+        float t;
+        if (c.shape == FlatChain::Shape::Forever) {
+            const double d = c.duration;
+            if (!(d > 0.0) || elapsed + kIntervalEndSlack >= d) break;
+            t = static_cast<float>(elapsed * c.inverseDuration);
+        } else {
+            if (elapsed + kIntervalEndSlack >= c.duration) break;
+            t = static_cast<float>(elapsed / c.duration);
+        }
+        const FlatStep* s = steps + c.first;
+        if (c.sequence) {
+            if (!c.currentStarted || c.current >= c.count || t >= 1.0f) break;
+            s += c.current;
+            const double now = static_cast<double>(t) * c.duration;
+            if (now + kStepEndSlack >= s->end) break;
+            t = static_cast<float>((now - s->begin) * s->inverseLength);
+        }
+        if (!isPlainFlatStep(*s)) break;
+        c.elapsed = elapsed;
+        if (s->kind == FlatStep::Kind::Delay) continue;
+        pending_[pending++] = {e.target, s, t};
+        if (pending == pending_.size()) {
+            pendingCount_ = pending;
+            applyPending();
+            pending = 0;
+        }
     }
-    float local = t;
-    size_t k = c.first;
-    if (c.sequence) {
-        if (!c.currentStarted || c.current >= c.count || t >= 1.0f) return false;
-        k += c.current;
-        const FlatStep& s = steps_[k];
-        const double now = static_cast<double>(t) * c.duration;
-        if (now + kStepEndSlack >= s.end) return false;
-        local = static_cast<float>((now - s.begin) * s.inverseLength);
-    }
-    const FlatStep& s = steps_[k];
-    if (!isPlainFlatStep(s)) return false;
-    c.elapsed = elapsed;
-    if (s.kind != FlatStep::Kind::Delay) {
-        pending_[pendingCount_++] = {e.target, &s, local};
-        if (pendingCount_ == pending_.size()) applyPending();
-    }
-    return true;
+    pendingCount_ = pending;
+    return i;
 }
 
 void ActionManager::applyPending() {
@@ -243,6 +256,37 @@ void ActionManager::compact() {
     needsCompact_ = false;
 }
 
+void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
+    // The actions of anyone else are spread over the heap: ask for one a few ahead.
+    if (i + kAhead < entries_.size() && entries_[i + kAhead].chain.shape == FlatChain::Shape::None)
+        __builtin_prefetch(entries_[i + kAhead].action.get());
+    Entry& e = entries_[i];
+    if (e.dead || !runnable(e.target)) return;
+    // What follows may run any code, read the nodes or start actions: the plain steps put off so
+    // far land first.
+    applyPending();
+    float step = dt;
+    if (e.addedInTick) [[unlikely]] {
+        if (e.frame == frame) step = 0.0f;
+        e.addedInTick = false;
+    }
+    if (e.chain.shape != FlatChain::Shape::None) {
+        const bool once = e.chain.shape == FlatChain::Shape::Once;
+        stepChain(i, step);
+        if (!once) return;
+        Entry& after = entries_[i];
+        if (!after.dead && chainDone(after.chain)) kill(after);
+        return;
+    }
+    Action* a = e.action.get();
+    const bool endless = e.endless;
+    a->step(step);
+    // The step may have added entries (moving the vector) or stopped this one.
+    if (endless) return;
+    Entry& after = entries_[i];
+    if (!after.dead && a->isDone()) kill(after);
+}
+
 void ActionManager::update(float dt) {
     if (needsCompact_ && !updating_) compact();
     updating_ = true;
@@ -250,39 +294,8 @@ void ActionManager::update(float dt) {
     // Actions started by the actions stepped here are stepped in the same frame (with no time),
     // so chains of instant steps finish at once.
     for (size_t i = 0; i < entries_.size(); ++i) {
-        // The actions and their nodes are spread over the heap: ask for one a few ahead.
-        if (i + kAhead < entries_.size()) {
-            const Entry& ahead = entries_[i + kAhead];
-            __builtin_prefetch(ahead.target);
-            if (ahead.chain.shape == FlatChain::Shape::None) __builtin_prefetch(ahead.action.get());
-        }
-        Entry& e = entries_[i];
-        if (e.dead || !runnable(e.target)) continue;
-        float step = dt;
-        if (e.addedInTick) [[unlikely]] {
-            if (e.frame == frame) step = 0.0f;
-            e.addedInTick = false;
-        }
-        if (e.chain.shape != FlatChain::Shape::None) {
-            if (stepChainWithin(e, step)) continue;
-            // What follows may run any code, read the nodes or start actions: the plain steps
-            // put off so far land first.
-            applyPending();
-            const bool once = e.chain.shape == FlatChain::Shape::Once;
-            stepChain(i, step);
-            if (!once) continue;
-            Entry& after = entries_[i];
-            if (!after.dead && chainDone(after.chain)) kill(after);
-            continue;
-        }
-        applyPending();
-        Action* a = e.action.get();
-        const bool endless = e.endless;
-        a->step(step);
-        // The step may have added entries (moving the vector) or stopped this one.
-        if (endless) continue;
-        Entry& after = entries_[i];
-        if (!after.dead && a->isDone()) kill(after);
+        i = stepWithin(i, dt);
+        if (i < entries_.size()) stepOne(i, dt, frame);
     }
     applyPending();
     updating_ = false;

@@ -53,10 +53,13 @@ private:
     // The flat chains: a step can run any code (a call may start or stop actions, growing or
     // marking these arrays), so they are read by index afresh after every step.
     void stepChain(size_t i, float dt);
-    // The common frame of a chain: its round goes on, its current step (a plain one, already
-    // started) neither starts nor ends. Steps it and returns true; otherwise leaves it untouched.
-    // The plain step it reaches is put off (below) and its easing worked out with the others.
-    bool stepChainWithin(Entry& e, float dt);
+    // The common frames of held chains, from entry i on, in one tight loop: the round goes on,
+    // the current step (a plain one, already started) neither starts nor ends. The step each
+    // reaches is put off (below) and its easing worked out with the others. Returns the first
+    // entry it leaves for stepOne (or the end).
+    size_t stepWithin(size_t i, float dt);
+    // One entry, whatever its state.
+    void stepOne(size_t i, float dt, uint64_t frame);
     void applyPending();
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
     bool updateBody(size_t i, float t);
