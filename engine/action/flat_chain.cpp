@@ -44,20 +44,19 @@ struct FlatChainReader {
     // A leaf or an eased leaf by value; anything else as an Other step.
     static FlatStep step(FiniteTimeAction& a) {
         FlatStep s;
-        s.action = &a;
         if (leaf(a, s)) return s;
         if (typeid(a) == typeid(Ease)) {
             auto& e = static_cast<Ease&>(a);
-            FlatStep inner;
-            if (leaf(*e.inner_, inner)) {
-                inner.action = &a;
-                inner.eased = true;
-                inner.curve = e.curve_;
-                inner.rate = e.rate_;
-                return inner;
+            if (leaf(*e.inner_, s)) {
+                s.eased = true;
+                s.curve = static_cast<uint8_t>(e.curve_);
+                s.rate = e.rate_;
+                return s;
             }
         }
+        s = FlatStep{};
         s.kind = FlatStep::Kind::Other;
+        s.action = &a;
         return s;
     }
 
@@ -67,8 +66,9 @@ struct FlatChainReader {
         chain.duration = a.getDuration();
         if (typeid(a) == typeid(Sequence)) {
             auto& seq = static_cast<Sequence&>(a);
+            if (seq.steps_.size() > kMaxFlatSteps) return false;
             chain.sequence = true;
-            chain.count = static_cast<uint32_t>(seq.steps_.size());
+            chain.count = static_cast<uint16_t>(seq.steps_.size());
             for (const Sequence::Step& st : seq.steps_) {
                 FlatStep s = step(*st.action);
                 s.begin = st.begin;

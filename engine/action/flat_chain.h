@@ -50,17 +50,19 @@ inline uint8_t fadeAt(float start, float end, float t) {
 
 // One step of a chain: a built-in interval action (maybe eased) by value, or any other action
 // driven through its interface.
-struct FlatStep {
+struct alignas(64) FlatStep {
     enum class Kind : uint8_t { Delay, Move, Scale, Turn, Fade, Other };
 
-    // The step as built: an Other step is driven through it; the rest only name it.
-    FiniteTimeAction* action = nullptr;
     // Its place in the sequence (seconds into it) and 1 / its length (0 when it takes no time).
     double begin = 0.0;
     double end = 0.0;
     double inverseLength = 0.0;
-    // Where it goes: the end position, the end scales, the angle, the opacity (in [0]).
-    float goal[2] = {0.0f, 0.0f};
+    union {
+        // An Other step: the action it is driven through.
+        FiniteTimeAction* action = nullptr;
+        // The rest: where it goes (the end position, the end scales, the angle, the opacity).
+        float goal[2];
+    };
     // Taken from the node when the step starts.
     float start[2] = {0.0f, 0.0f};
     float delta[2] = {0.0f, 0.0f};
@@ -68,8 +70,13 @@ struct FlatStep {
     Kind kind = Kind::Other;
     bool relative = false;
     bool eased = false;
-    EaseCurve curve = EaseCurve::Linear;
+    // An EaseCurve.
+    uint8_t curve = 0;
+
+    EaseCurve easeCurve() const { return static_cast<EaseCurve>(curve); }
 };
+// One cache line a step.
+static_assert(sizeof(FlatStep) == 64);
 
 // The chain itself: once or forever, a sequence of steps or one step driven directly.
 struct FlatChain {
@@ -78,19 +85,26 @@ struct FlatChain {
     // Seconds into the chain (into the round, when forever).
     double elapsed = 0.0;
     double inverseDuration = 0.0;
+    // One round (forever) or the whole chain (once): the action's float duration, held as the
+    // double it is used as.
+    double duration = 0.0;
     // Its steps: [first, first + count) of the manager's step array.
     uint32_t first = 0;
-    uint32_t count = 0;
+    uint16_t count = 0;
     // The step a sequence is at.
-    uint32_t current = 0;
-    // One round (forever) or the whole chain (once).
-    float duration = 0.0f;
+    uint16_t current = 0;
     Shape shape = Shape::None;
     // Steps one after another by time; otherwise one step is driven directly by the chain's time.
     bool sequence = false;
     bool currentStarted = false;
     bool stopped = false;
+    // Kept by the action manager: the chain's next frame may well be a plain one (running, its
+    // current step plain and started, its rounds taking time).
+    bool ready = false;
 };
+
+// The most steps a held sequence has; a longer one is stepped through its own interface.
+inline constexpr size_t kMaxFlatSteps = 0xffff;
 
 // When the action tree has a shape a flat chain can hold, appends its steps to `steps`, fills
 // `chain` and returns true; otherwise changes nothing and returns false.
@@ -138,7 +152,7 @@ inline bool isPlainFlatStep(const FlatStep& s) {
 // A plain step's state at progress t in 0..1.
 [[gnu::always_inline]] inline void updatePlainFlatStep(const FlatStep& s, Node* target, float t) {
     if (s.kind == FlatStep::Kind::Delay) return;
-    if (s.eased) t = easedProgress(s.curve, t, s.rate);
+    if (s.eased) t = easedProgress(s.easeCurve(), t, s.rate);
     if (s.kind == FlatStep::Kind::Move) {
         target->setPosition(moveAt(Vec2(s.start[0], s.start[1]), Vec2(s.delta[0], s.delta[1]), t));
     } else if (s.kind == FlatStep::Kind::Scale) {
@@ -154,7 +168,7 @@ inline void updateFlatStep(const FlatStep& s, Node* target, float t) {
     if (isPlainFlatStep(s)) {
         updatePlainFlatStep(s, target, t);
     } else if (s.kind == FlatStep::Kind::Fade) {
-        if (s.eased) t = easedProgress(s.curve, t, s.rate);
+        if (s.eased) t = easedProgress(s.easeCurve(), t, s.rate);
         target->setOpacity(fadeAt(s.start[0], s.goal[0], t));
     } else {
         s.action->update(t);

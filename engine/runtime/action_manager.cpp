@@ -39,6 +39,7 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
         const double d = c.duration;
         c.inverseDuration = d > 0.0 ? 1.0 / d : 0.0;
         startBody(entries_.size() - 1);
+        refreshReady(entries_.back());
     } else {
         a->startWithTarget(target);
     }
@@ -50,6 +51,7 @@ void ActionManager::kill(Entry& e) {
     e.dead = true;
     --e.target->runningActions_;
     needsCompact_ = true;
+    e.chain.ready = false;
     if (e.chain.shape != FlatChain::Shape::None) {
         stopBody(e);
     } else {
@@ -60,6 +62,17 @@ void ActionManager::kill(Entry& e) {
 // ---- Flat chains -----------------------------------------------------------------------------
 // Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
 // Sequence::update and Sequence::stop for its body.
+
+void ActionManager::refreshReady(Entry& e) const {
+    const FlatChain& c = e.chain;
+    if (e.dead || e.addedInTick || c.shape == FlatChain::Shape::None ||
+        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
+        (c.sequence && (!c.currentStarted || c.current >= c.count))) {
+        e.chain.ready = false;
+        return;
+    }
+    e.chain.ready = isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]);
+}
 
 void ActionManager::startBody(size_t i) {
     FlatChain& c = entries_[i].chain;
@@ -121,31 +134,34 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     const FlatStep* const steps = steps_.data();
     size_t pending = pendingCount_;
     for (; i < count; ++i) {
-        // The nodes are spread over the heap: ask for one a few ahead.
-        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
-        Entry& e = entries[i];
-        if (e.dead || !runnable(e.target)) continue;
-        if (e.addedInTick || e.chain.shape == FlatChain::Shape::None) break;
-        FlatChain& c = e.chain;
-        const double elapsed = c.elapsed + dt;
-        float t;
-        if (c.shape == FlatChain::Shape::Forever) {
-            const double d = c.duration;
-            if (!(d > 0.0) || elapsed + kIntervalEndSlack >= d) break;
-            t = static_cast<float>(elapsed * c.inverseDuration);
-        } else {
-            if (elapsed + kIntervalEndSlack >= c.duration) break;
-            t = static_cast<float>(elapsed / c.duration);
+        // The nodes are spread over the heap, and the step a chain is at lies anywhere in its
+        // run of steps: ask for those of a chain a few ahead.
+        if (i + kAhead < count) {
+            const Entry& ahead = entries[i + kAhead];
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(steps + ahead.chain.first + ahead.chain.current);
         }
+        Entry& e = entries[i];
+        FlatChain& c = e.chain;
+        if (!c.ready) {
+            if (e.dead) continue;
+            break;
+        }
+        if (!runnable(e.target)) continue;
+        const double elapsed = c.elapsed + dt;
+        // The round (or the chain) must go on past this frame.
+        if (elapsed + kIntervalEndSlack >= c.duration) break;
+        float t = c.shape == FlatChain::Shape::Forever
+                      ? static_cast<float>(elapsed * c.inverseDuration)
+                      : static_cast<float>(elapsed / c.duration);
         const FlatStep* s = steps + c.first;
         if (c.sequence) {
-            if (!c.currentStarted || c.current >= c.count || t >= 1.0f) break;
+            if (t >= 1.0f) break;
             s += c.current;
             const double now = static_cast<double>(t) * c.duration;
             if (now + kStepEndSlack >= s->end) break;
             t = static_cast<float>((now - s->begin) * s->inverseLength);
         }
-        if (!isPlainFlatStep(*s)) break;
         c.elapsed = elapsed;
         if (s->kind == FlatStep::Kind::Delay) continue;
         pending_[pending++] = {e.target, s, t};
@@ -162,8 +178,11 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
 void ActionManager::applyPending() {
     // Apart from the easing's maths this is only stores into the nodes, done in the order the
     // chains were stepped; nothing read in between depends on them.
-    for (size_t p = 0; p < pendingCount_; ++p)
-        updatePlainFlatStep(*pending_[p].step, pending_[p].target, pending_[p].t);
+    const size_t count = pendingCount_;
+    for (size_t p = 0; p < count; ++p) {
+        const Pending q = pending_[p];
+        updatePlainFlatStep(*q.step, q.target, q.t);
+    }
     pendingCount_ = 0;
 }
 
@@ -273,9 +292,9 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
     if (e.chain.shape != FlatChain::Shape::None) {
         const bool once = e.chain.shape == FlatChain::Shape::Once;
         stepChain(i, step);
-        if (!once) return;
         Entry& after = entries_[i];
-        if (!after.dead && chainDone(after.chain)) kill(after);
+        if (once && !after.dead && chainDone(after.chain)) kill(after);
+        if (!after.dead) refreshReady(after);
         return;
     }
     Action* a = e.action.get();

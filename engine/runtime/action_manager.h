@@ -65,6 +65,7 @@ private:
     bool updateBody(size_t i, float t);
     void startBody(size_t i);
     void stopBody(Entry& e);
+    void refreshReady(Entry& e) const;
     static bool chainDone(const FlatChain& c) {
         return c.elapsed + kIntervalEndSlack >= c.duration;
     }
