@@ -134,13 +134,9 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     const FlatStep* const steps = steps_.data();
     size_t pending = pendingCount_;
     for (; i < count; ++i) {
-        // The nodes are spread over the heap, and the step a chain is at lies anywhere in its
-        // run of steps: ask for those of a chain a few ahead.
-        if (i + kAhead < count) {
-            const Entry& ahead = entries[i + kAhead];
-            __builtin_prefetch(ahead.target);
-            __builtin_prefetch(steps + ahead.chain.first + ahead.chain.current);
-        }
+        // The nodes are spread over the heap: ask for one a few ahead (the entries and steps are
+        // read in order, which the processor sees for itself).
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
         Entry& e = entries[i];
         FlatChain& c = e.chain;
         if (!c.ready) {
