@@ -5,9 +5,6 @@
 namespace stove {
 
 namespace {
-// Frame steps are floats: an action this close to its end is at its end.
-constexpr double kEndSlack = 1e-6;
-
 // Under the address sanitizer every action gets its own block, so use-after-free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -113,7 +110,7 @@ void ActionInterval::step(float dt) {
 }
 
 bool ActionInterval::isDone() const {
-    return elapsed_ + kEndSlack >= duration_;
+    return elapsed_ + kIntervalEndSlack >= duration_;
 }
 
 }  // namespace stove

@@ -11,6 +11,13 @@
 namespace stove {
 
 class Node;
+// Reads the built-in actions' settings to hold a chain of them by value (action/flat_chain.h).
+struct FlatChainReader;
+
+// Frame steps are floats: an interval action this close to its end is at its end.
+inline constexpr double kIntervalEndSlack = 1e-6;
+// A step of a sequence or a round of a repeat this close to its end is at its end.
+inline constexpr double kStepEndSlack = 1e-9;
 
 class Action {
 public:

@@ -1,5 +1,7 @@
 #include "action/actions.h"
 
+#include "action/flat_chain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +12,6 @@
 namespace stove {
 
 namespace {
-constexpr double kEndSlack = 1e-9;
-
 std::vector<FiniteActionPtr> cloneAll(const std::vector<FiniteActionPtr>& list) {
     std::vector<FiniteActionPtr> out;
     out.reserve(list.size());
@@ -35,10 +35,6 @@ float maxDuration(const std::vector<FiniteActionPtr>& list) {
     for (const auto& a : list) d = std::max(d, a->getDuration());
     return d;
 }
-
-uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
-}
 }  // namespace
 
 // ---- Sequence --------------------------------------------------------------------------------
@@ -47,8 +43,7 @@ std::unique_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions)
     return std::unique_ptr<Sequence>(new Sequence(dropEmpty(std::move(actions))));
 }
 
-Sequence::Sequence(std::vector<FiniteActionPtr> actions)
-    : ActionInterval(sumDurations(actions)) {
+Sequence::Sequence(std::vector<FiniteActionPtr> actions) : ActionInterval(sumDurations(actions)) {
     steps_.reserve(actions.size());
     double end = 0.0;
     for (auto& a : actions) {
@@ -75,7 +70,7 @@ void Sequence::update(float t) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        if (t >= 1.0f || now + kEndSlack >= step.end) {
+        if (t >= 1.0f || now + kStepEndSlack >= step.end) {
             a->update(1.0f);
             // The step may have removed the node (and so stopped this sequence).
             if (stopped_) return;
@@ -124,8 +119,9 @@ void Spawn::update(float t) {
     for (size_t i = 0; i < actions_.size() && !stopped_; ++i) {
         if (finished_[i]) continue;
         double d = actions_[i]->getDuration();
-        float local =
-            (t >= 1.0f || d <= 0.0 || now + kEndSlack >= d) ? 1.0f : static_cast<float>(now / d);
+        float local = (t >= 1.0f || d <= 0.0 || now + kStepEndSlack >= d)
+                          ? 1.0f
+                          : static_cast<float>(now / d);
         actions_[i]->update(local);
         if (stopped_) return;
         if (local >= 1.0f) {
@@ -172,7 +168,7 @@ void Repeat::update(float t) {
             action_->startWithTarget(target_);
             innerStarted_ = true;
         }
-        if (t >= 1.0f || rounds + kEndSlack >= completed_ + 1.0) {
+        if (t >= 1.0f || rounds + kStepEndSlack >= completed_ + 1.0) {
             action_->update(1.0f);
             if (stopped_) return;
             action_->stop();
@@ -225,7 +221,7 @@ void RepeatForever::step(float dt) {
     }
     elapsed_ += dt;
     // Rounds end exactly every d seconds; the time past the end carries into the next round.
-    while (elapsed_ + 1e-6 >= d) {
+    while (elapsed_ + kIntervalEndSlack >= d) {
         action_->update(1.0f);
         if (stopped_) return;
         action_->stop();
@@ -346,10 +342,10 @@ std::unique_ptr<FiniteTimeAction> MoveTo::cloneFinite() const {
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
-    delta_ = relative_ ? end_ : end_ - start_;
+    delta_ = moveDelta(start_, end_, relative_);
 }
 void MoveTo::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
+    target_->setPosition(moveAt(start_, delta_, t));
 }
 
 std::unique_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
@@ -428,8 +424,8 @@ void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
-    deltaX_ = relative_ ? startX_ * endX_ - startX_ : endX_ - startX_;
-    deltaY_ = relative_ ? startY_ * endY_ - startY_ : endY_ - startY_;
+    deltaX_ = scaleDelta(startX_, endX_, relative_);
+    deltaY_ = scaleDelta(startY_, endY_, relative_);
 }
 void ScaleTo::update(float t) {
     target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t);
@@ -454,14 +450,7 @@ std::unique_ptr<FiniteTimeAction> RotateTo::cloneFinite() const {
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
-    if (relative_) {
-        delta_ = angle_;
-        return;
-    }
-    float d = std::fmod(angle_ - start_, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    delta_ = d;
+    delta_ = turnDelta(start_, angle_, relative_);
 }
 void RotateTo::update(float t) {
     target_->setRotation(start_ + delta_ * t);
@@ -485,8 +474,7 @@ void FadeTo::startWithTarget(Node* target) {
     start_ = target->getOpacity();
 }
 void FadeTo::update(float t) {
-    target_->setOpacity(toByte(static_cast<float>(start_) +
-                               (static_cast<float>(end_) - static_cast<float>(start_)) * t));
+    target_->setOpacity(fadeAt(static_cast<float>(start_), static_cast<float>(end_), t));
 }
 
 std::unique_ptr<FadeIn> FadeIn::create(float d) {
@@ -517,7 +505,8 @@ void TintTo::startWithTarget(Node* target) {
 }
 void TintTo::update(float t) {
     auto lerp = [t](uint8_t a, uint8_t b) {
-        return toByte(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t);
+        return opacityByte(static_cast<float>(a) +
+                           (static_cast<float>(b) - static_cast<float>(a)) * t);
     };
     target_->setColor(
         Color3B(lerp(start_.r, end_.r), lerp(start_.g, end_.g), lerp(start_.b, end_.b)));

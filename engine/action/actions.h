@@ -26,6 +26,7 @@ using IntervalActionPtr = std::unique_ptr<ActionInterval>;
 
 class Sequence : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<Sequence> create(std::vector<FiniteActionPtr> actions);
     template <class... A>
     static std::unique_ptr<Sequence> create(std::unique_ptr<A>&&... actions) {
@@ -107,6 +108,7 @@ private:
 // Runs the action again and again until stopped; never done.
 class RepeatForever : public Action {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<RepeatForever> create(FiniteActionPtr action);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -233,6 +235,7 @@ private:
 
 class MoveTo : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<MoveTo> create(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -317,6 +320,7 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<ScaleTo> create(float duration, float scale);
     static std::unique_ptr<ScaleTo> create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
@@ -345,6 +349,7 @@ private:
 // Turns the shorter way to the angle (degrees, clockwise).
 class RotateTo : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<RotateTo> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -369,6 +374,7 @@ private:
 
 class FadeTo : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<FadeTo> create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;

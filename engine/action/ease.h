@@ -30,6 +30,7 @@ float easeValue(EaseCurve curve, float t, float rate = 2.0f);
 
 class Ease : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<Ease> create(EaseCurve curve, std::unique_ptr<ActionInterval> inner,
                                         float rate = 2.0f);
     void startWithTarget(Node* target) override;

@@ -14,6 +14,8 @@ namespace {
 bool runnable(const Node* n) {
     return n->isRunning() && !n->isPaused();
 }
+// How far ahead the update asks for the nodes and steps it will read.
+constexpr size_t kAhead = 4;
 }  // namespace
 
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
@@ -25,9 +27,22 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     e.addedInTick = director().isTicking();
     e.endless = typeid(*a) == typeid(RepeatForever);
     e.frame = director().getFrameCount();
+    const bool flat = flattenChain(*a, e.chain, steps_);
     entries_.push_back(std::move(e));
     ++target->runningActions_;
-    a->startWithTarget(target);
+    if (flat) {
+        // The action stays the handle: it knows its target, the chain does the rest.
+        a->Action::startWithTarget(target);
+        FlatChain& c = entries_.back().chain;
+        c.elapsed = 0.0;
+        c.stopped = false;
+        const double d = c.duration;
+        c.inverseDuration = d > 0.0 ? 1.0 / d : 0.0;
+        startBody(entries_.size() - 1);
+        refreshReady(entries_.back());
+    } else {
+        a->startWithTarget(target);
+    }
     return a;
 }
 
@@ -36,7 +51,175 @@ void ActionManager::kill(Entry& e) {
     e.dead = true;
     --e.target->runningActions_;
     needsCompact_ = true;
-    e.action->stop();
+    e.chain.ready = false;
+    if (e.chain.shape != FlatChain::Shape::None) {
+        stopBody(e);
+    } else {
+        e.action->stop();
+    }
+}
+
+// ---- Flat chains -----------------------------------------------------------------------------
+// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
+// Sequence::update and Sequence::stop for its body.
+
+void ActionManager::refreshReady(Entry& e) const {
+    const FlatChain& c = e.chain;
+    if (e.dead || e.addedInTick || c.shape == FlatChain::Shape::None ||
+        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
+        (c.sequence && (!c.currentStarted || c.current >= c.count))) {
+        e.chain.ready = false;
+        return;
+    }
+    e.chain.ready = isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]);
+}
+
+void ActionManager::startBody(size_t i) {
+    FlatChain& c = entries_[i].chain;
+    if (c.sequence) {
+        c.current = 0;
+        c.currentStarted = false;
+    } else {
+        startFlatStep(steps_[c.first], entries_[i].target);
+    }
+}
+
+void ActionManager::stopBody(Entry& e) {
+    FlatChain& c = e.chain;
+    if (c.stopped) return;
+    c.stopped = true;
+    if (c.sequence && c.currentStarted && c.current < c.count) {
+        c.currentStarted = false;
+        // Last: the step's stop may run code of its own.
+        stopFlatStep(steps_[c.first + c.current]);
+    }
+}
+
+bool ActionManager::updateBody(size_t i, float t) {
+    if (!entries_[i].chain.sequence) {
+        updateFlatStep(steps_[entries_[i].chain.first], entries_[i].target, t);
+        return !entries_[i].chain.stopped;
+    }
+    const double now = static_cast<double>(t) * entries_[i].chain.duration;
+    for (;;) {
+        FlatChain& c = entries_[i].chain;
+        if (c.current >= c.count || c.stopped) break;
+        Node* target = entries_[i].target;
+        const size_t k = c.first + c.current;
+        if (!c.currentStarted) {
+            startFlatStep(steps_[k], target);
+            entries_[i].chain.currentStarted = true;
+        }
+        const FlatStep& s = steps_[k];
+        if (t >= 1.0f || now + kStepEndSlack >= s.end) {
+            updateFlatStep(s, target, 1.0f);
+            // The step may have removed the node (and so stopped this chain).
+            if (entries_[i].chain.stopped) return false;
+            stopFlatStep(steps_[k]);
+            FlatChain& after = entries_[i].chain;
+            ++after.current;
+            after.currentStarted = false;
+        } else {
+            updateFlatStep(s, target, static_cast<float>((now - s.begin) * s.inverseLength));
+            break;
+        }
+    }
+    return !entries_[i].chain.stopped;
+}
+
+size_t ActionManager::stepWithin(size_t i, float dt) {
+    // Read once: nothing in this loop runs code of anyone else, so the arrays stay put.
+    Entry* const entries = entries_.data();
+    const size_t count = entries_.size();
+    const FlatStep* const steps = steps_.data();
+    size_t pending = pendingCount_;
+    for (; i < count; ++i) {
+        // The nodes are spread over the heap: ask for one a few ahead (the entries and steps are
+        // read in order, which the processor sees for itself).
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
+        Entry& e = entries[i];
+        FlatChain& c = e.chain;
+        if (!c.ready) {
+            if (e.dead) continue;
+            break;
+        }
+        if (!runnable(e.target)) continue;
+        const double elapsed = c.elapsed + dt;
+        // The round (or the chain) must go on past this frame.
+        if (elapsed + kIntervalEndSlack >= c.duration) break;
+        float t = c.shape == FlatChain::Shape::Forever
+                      ? static_cast<float>(elapsed * c.inverseDuration)
+                      : static_cast<float>(elapsed / c.duration);
+        const FlatStep* s = steps + c.first;
+        if (c.sequence) {
+            if (t >= 1.0f) break;
+            s += c.current;
+            const double now = static_cast<double>(t) * c.duration;
+            if (now + kStepEndSlack >= s->end) break;
+            t = static_cast<float>((now - s->begin) * s->inverseLength);
+        }
+        c.elapsed = elapsed;
+        if (s->kind == FlatStep::Kind::Delay) continue;
+        pending_[pending++] = {e.target, s, t};
+        if (pending == pending_.size()) {
+            pendingCount_ = pending;
+            applyPending();
+            pending = 0;
+        }
+    }
+    pendingCount_ = pending;
+    return i;
+}
+
+void ActionManager::applyPending() {
+    // Apart from the easing's maths this is only stores into the nodes, done in the order the
+    // chains were stepped; nothing read in between depends on them.
+    const size_t count = pendingCount_;
+    for (size_t p = 0; p < count; ++p) {
+        const Pending q = pending_[p];
+        updatePlainFlatStep(*q.step, q.target, q.t);
+    }
+    pendingCount_ = 0;
+}
+
+void ActionManager::stepChain(size_t i, float dt) {
+    FlatChain& c = entries_[i].chain;
+    if (c.shape == FlatChain::Shape::Once) {
+        c.elapsed += dt;
+        if (chainDone(c)) {
+            updateBody(i, 1.0f);
+        } else {
+            updateBody(i, static_cast<float>(c.elapsed / c.duration));
+        }
+        return;
+    }
+    const double d = c.duration;
+    // Ends a round and starts the next; a sequence's steps have all ended with its round.
+    auto nextRound = [this, i] {
+        FlatChain& r = entries_[i].chain;
+        if (r.sequence && r.currentStarted && r.current < r.count) {
+            r.currentStarted = false;
+            stopFlatStep(steps_[r.first + r.current]);
+        }
+        startBody(i);
+    };
+    if (d <= 0.0) {
+        // A round that takes no time runs once a frame.
+        if (!updateBody(i, 1.0f)) return;
+        nextRound();
+        return;
+    }
+    c.elapsed += dt;
+    // Rounds end exactly every d seconds; the time past the end carries into the next round.
+    while (entries_[i].chain.elapsed + kIntervalEndSlack >= d) {
+        if (!updateBody(i, 1.0f)) return;
+        FlatChain& r = entries_[i].chain;
+        r.elapsed -= d;
+        if (r.elapsed < 0.0) r.elapsed = 0.0;
+        nextRound();
+    }
+    const FlatChain& r = entries_[i].chain;
+    updateBody(i, static_cast<float>(r.elapsed * r.inverseDuration));
 }
 
 void ActionManager::remove(Action* action) {
@@ -71,47 +254,74 @@ Action* ActionManager::getByTag(const Node* target, int tag) const {
     return nullptr;
 }
 
-void ActionManager::update(float dt) {
-    if (needsCompact_ && !updating_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-        needsCompact_ = false;
+void ActionManager::compact() {
+    // The steps lie in the order of their entries: move the living ones down, then drop the rest.
+    size_t write = 0;
+    for (Entry& e : entries_) {
+        if (e.dead || e.chain.shape == FlatChain::Shape::None) continue;
+        if (e.chain.first != write)
+            std::copy(steps_.begin() + e.chain.first,
+                      steps_.begin() + e.chain.first + e.chain.count,
+                      steps_.begin() + static_cast<std::ptrdiff_t>(write));
+        e.chain.first = static_cast<uint32_t>(write);
+        write += e.chain.count;
     }
+    steps_.resize(write);
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    needsCompact_ = false;
+}
+
+void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
+    // The actions of anyone else are spread over the heap: ask for one a few ahead.
+    if (i + kAhead < entries_.size() && entries_[i + kAhead].chain.shape == FlatChain::Shape::None)
+        __builtin_prefetch(entries_[i + kAhead].action.get());
+    Entry& e = entries_[i];
+    if (e.dead || !runnable(e.target)) return;
+    // What follows may run any code, read the nodes or start actions: the plain steps put off so
+    // far land first.
+    applyPending();
+    float step = dt;
+    if (e.addedInTick) [[unlikely]] {
+        if (e.frame == frame) step = 0.0f;
+        e.addedInTick = false;
+    }
+    if (e.chain.shape != FlatChain::Shape::None) {
+        const bool once = e.chain.shape == FlatChain::Shape::Once;
+        stepChain(i, step);
+        Entry& after = entries_[i];
+        if (once && !after.dead && chainDone(after.chain)) kill(after);
+        if (!after.dead) refreshReady(after);
+        return;
+    }
+    Action* a = e.action.get();
+    const bool endless = e.endless;
+    a->step(step);
+    // The step may have added entries (moving the vector) or stopped this one.
+    if (endless) return;
+    Entry& after = entries_[i];
+    if (!after.dead && a->isDone()) kill(after);
+}
+
+void ActionManager::update(float dt) {
+    if (needsCompact_ && !updating_) compact();
     updating_ = true;
     const uint64_t frame = director().getFrameCount();
     // Actions started by the actions stepped here are stepped in the same frame (with no time),
     // so chains of instant steps finish at once.
     for (size_t i = 0; i < entries_.size(); ++i) {
-        // The actions and their nodes are spread over the heap: ask for one a few ahead.
-        if (i + 4 < entries_.size()) {
-            __builtin_prefetch(entries_[i + 4].target);
-            __builtin_prefetch(entries_[i + 4].action.get());
-        }
-        Entry& e = entries_[i];
-        if (e.dead || !runnable(e.target)) continue;
-        float step = dt;
-        if (e.addedInTick) [[unlikely]] {
-            if (e.frame == frame) step = 0.0f;
-            e.addedInTick = false;
-        }
-        Action* a = e.action.get();
-        const bool endless = e.endless;
-        a->step(step);
-        // The step may have added entries (moving the vector) or stopped this one.
-        if (endless) continue;
-        Entry& after = entries_[i];
-        if (!after.dead && a->isDone()) kill(after);
+        i = stepWithin(i, dt);
+        if (i < entries_.size()) stepOne(i, dt, frame);
     }
+    applyPending();
     updating_ = false;
-    if (needsCompact_) {
-        std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-        needsCompact_ = false;
-    }
+    if (needsCompact_) compact();
 }
 
 void ActionManager::clear() {
     for (Entry& e : entries_)
         if (!e.dead) --e.target->runningActions_;
     entries_.clear();
+    steps_.clear();
     needsCompact_ = false;
 }
 

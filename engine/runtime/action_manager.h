@@ -3,13 +3,20 @@
 // action) gets its first step in the same frame with no time, so zero-length actions take effect
 // at once and timed ones start counting from that moment. Finished and stopped actions are
 // dropped after the step; a node's count of running actions is exact at every moment.
+//
+// The common chains (a repeat-forever or a sequence of delays, moves, scales, turns, fades and
+// calls, eased or not) are held by value (action/flat_chain.h) and stepped here with the same
+// arithmetic, in the same order, as the actions themselves would; the action stays the handle
+// (for tags and stopping). Everything else is stepped through its own interface.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "action/action.h"
+#include "action/flat_chain.h"
 
 namespace stove {
 
@@ -31,6 +38,8 @@ private:
     struct Entry {
         Node* target = nullptr;
         std::unique_ptr<Action> action;
+        // Shape None: stepped through the action itself.
+        FlatChain chain;
         bool dead = false;
         // Added during a tick: its first step in that tick gets no time.
         bool addedInTick = false;
@@ -39,8 +48,42 @@ private:
         uint64_t frame = 0;
     };
     void kill(Entry& e);
+    void compact();
+
+    // The flat chains: a step can run any code (a call may start or stop actions, growing or
+    // marking these arrays), so they are read by index afresh after every step.
+    void stepChain(size_t i, float dt);
+    // The common frames of held chains, from entry i on, in one tight loop: the round goes on,
+    // the current step (a plain one, already started) neither starts nor ends. The step each
+    // reaches is put off (below) and its easing worked out with the others. Returns the first
+    // entry it leaves for stepOne (or the end).
+    size_t stepWithin(size_t i, float dt);
+    // One entry, whatever its state.
+    void stepOne(size_t i, float dt, uint64_t frame);
+    void applyPending();
+    // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
+    bool updateBody(size_t i, float t);
+    void startBody(size_t i);
+    void stopBody(Entry& e);
+    void refreshReady(Entry& e) const;
+    static bool chainDone(const FlatChain& c) {
+        return c.elapsed + kIntervalEndSlack >= c.duration;
+    }
 
     std::vector<Entry> entries_;
+    // The steps of the flat chains, in the order of their entries.
+    std::vector<FlatStep> steps_;
+    // Plain steps reached but not yet applied: the easing's maths of many chains in one short
+    // loop runs far faster than each in the middle of its chain's bookkeeping. Applied, in order,
+    // before anything else is stepped and at the end of the update; no step in the array moves
+    // meanwhile (no code of anyone else runs).
+    struct Pending {
+        Node* target;
+        const FlatStep* step;
+        float t;
+    };
+    std::array<Pending, 64> pending_{};
+    size_t pendingCount_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;
 };

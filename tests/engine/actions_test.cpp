@@ -292,3 +292,263 @@ TEST_F(EngineTest, ActionsFreedAndMadeAgainInWavesKeepTheirOwnState) {
         }
     }
 }
+
+namespace {
+// The same action built twice: one run by its node, the other stepped by hand the way an action
+// steps by itself, on a twin node. The chains the manager holds by value must keep their node on
+// the very same values (to the bit) and make the same calls in the same order.
+struct Twin {
+    Node* node = nullptr;
+    std::unique_ptr<Action> action;
+    bool done = false;
+    void step(float dt) {
+        if (done) return;
+        action->step(dt);
+        if (action->isDone()) {
+            action->stop();
+            done = true;
+        }
+    }
+};
+
+void expectSameState(const Node* a, const Node* b, const std::string& where) {
+    EXPECT_EQ(a->getPositionX(), b->getPositionX()) << where;
+    EXPECT_EQ(a->getPositionY(), b->getPositionY()) << where;
+    EXPECT_EQ(a->getScaleX(), b->getScaleX()) << where;
+    EXPECT_EQ(a->getScaleY(), b->getScaleY()) << where;
+    EXPECT_EQ(a->getRotation(), b->getRotation()) << where;
+    EXPECT_EQ(a->getOpacity(), b->getOpacity()) << where;
+    EXPECT_EQ(a->isVisible(), b->isVisible()) << where;
+}
+}  // namespace
+
+TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
+    using Make = std::function<std::unique_ptr<Action>(std::string & trace)>;
+    auto mark = [](std::string& trace, char c) {
+        return CallFunc::create([&trace, c] { trace += c; });
+    };
+    struct Case {
+        const char* name;
+        Make make;
+    };
+    const Case cases[] = {
+        {"forever delay, eased move",
+         [](std::string&) {
+             return RepeatForever::create(Sequence::create(
+                 DelayTime::create(0.03f), EaseInOut::create(MoveBy::create(0.4f, {20, 5}), 2.0f)));
+         }},
+        {"forever eased scale (one step, driven directly)",
+         [](std::string&) {
+             return RepeatForever::create(EaseBackOut::create(ScaleBy::create(0.35f, 1.1f)));
+         }},
+        {"forever turns with calls between",
+         [&](std::string& trace) {
+             return RepeatForever::create(Sequence::create(
+                 RotateTo::create(0.2f, 270.0f), mark(trace, 'a'), RotateBy::create(0.3f, -45.0f),
+                 EaseSineInOut::create(FadeTo::create(0.25f, 40)), mark(trace, 'b')));
+         }},
+        {"once: every plain kind, eased and not",
+         [&](std::string& trace) {
+             return Sequence::create(
+                 FadeOut::create(0.1f), EaseBounceOut::create(MoveTo::create(0.3f, {90, -40})),
+                 mark(trace, 'c'), DelayTime::create(0.2f), ScaleTo::create(0.2f, 0.5f, 2.0f),
+                 EaseElasticOut::create(RotateBy::create(0.4f, 720.0f)), FadeIn::create(0.15f),
+                 EaseIn::create(ScaleBy::create(0.1f, 3.0f), 3.0f), mark(trace, 'd'));
+         }},
+        {"once: a single eased move",
+         [](std::string&) {
+             return EaseOut::create(MoveBy::create(0.7f, {-30, 60}), 2.5f);
+         }},
+        {"steps of other kinds inside a held sequence",
+         [&](std::string& trace) {
+             return RepeatForever::create(Sequence::create(
+                 JumpBy::create(0.3f, {10, 0}, 8.0f, 2), mark(trace, 'e'),
+                 Spawn::create(MoveBy::create(0.2f, {0, 7}), ScaleTo::create(0.3f, 1.4f)),
+                 Sequence::create(Hide::create(), DelayTime::create(0.05f), Show::create()),
+                 EaseBackIn::create(BezierBy::create(0.2f, {{5, 5}, {10, -5}, {15, 0}}))));
+         }},
+        {"rounds that take no time run once a frame",
+         [&](std::string& trace) {
+             return RepeatForever::create(
+                 Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'f')));
+         }},
+        {"an instant move forever",
+         [](std::string&) {
+             return RepeatForever::create(MoveBy::create(0.0f, {0, 1}));
+         }},
+        {"zero-length steps in a timed round",
+         [&](std::string& trace) {
+             return RepeatForever::create(
+                 Sequence::create(mark(trace, 'g'), DelayTime::create(0.0f), Place::create({3, 3}),
+                                  MoveBy::create(0.1f, {4, 0}), mark(trace, 'h')));
+         }},
+    };
+    // Frame steps that land on and off the steps' ends.
+    const float steps[] = {1.0f / 60.0f, 1.0f / 7.0f, 0.013f, 0.1f};
+    for (const Case& c : cases) {
+        for (float dt : steps) {
+            const std::string where = std::string(c.name) + " dt " + std::to_string(dt);
+            std::string runTrace, handTrace;
+            Node* run = Node::create();
+            scene->addChild(run);
+            run->setPosition(10, 20);
+            Twin hand{Node::create(), c.make(handTrace)};
+            scene->addChild(hand.node);
+            hand.node->setPosition(10, 20);
+            Action* handle = run->runAction(c.make(runTrace));
+            hand.action->startWithTarget(hand.node);
+            for (int frame = 0; frame < 90; ++frame) {
+                h.step(1, dt);
+                hand.step(dt);
+                expectSameState(run, hand.node, where + " frame " + std::to_string(frame));
+                EXPECT_EQ(run->getNumberOfRunningActions(), hand.done ? 0 : 1) << where;
+                if (::testing::Test::HasFailure()) return;
+            }
+            EXPECT_EQ(runTrace, handTrace) << where;
+            if (!hand.done) run->stopAction(handle);
+            EXPECT_EQ(run->getNumberOfRunningActions(), 0) << where;
+            run->removeFromParent();
+            hand.node->removeFromParent();
+        }
+    }
+}
+
+TEST_F(EngineTest, HeldChainsStopCleanlyMidwayAndTheOthersGoOn) {
+    // Three nodes on eased forever moves; the middle one's chain is stopped midway, then the
+    // first one's node is removed. The others keep their own rounds (the held steps are packed
+    // together as chains end) and a stopped chain's later steps never run.
+    std::vector<Node*> nodes;
+    std::vector<Action*> handles;
+    std::string trace;
+    for (int i = 0; i < 3; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        nodes.push_back(n);
+        const char c = static_cast<char>('a' + i);
+        handles.push_back(n->runAction(RepeatForever::create(Sequence::create(
+            EaseInOut::create(MoveBy::create(0.5f, {10, 0}), 2.0f),
+            CallFunc::create([&trace, c] { trace += c; }), DelayTime::create(0.5f)))));
+    }
+    h.advance(0.25f);
+    const float stoppedAt = nodes[1]->getPositionX();
+    EXPECT_NEAR(stoppedAt, 5.0f, 1e-4f);
+    nodes[1]->stopAction(handles[1]);
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(nodes[1]->getActionByTag(Action::kInvalidTag), nullptr);
+    h.advance(1.0f);
+    EXPECT_EQ(trace, "ac");
+    EXPECT_EQ(nodes[1]->getPositionX(), stoppedAt) << "a stopped chain leaves its node be";
+    nodes[0]->removeFromParent();
+    h.advance(1.0f);
+    EXPECT_EQ(trace, "acc");
+    EXPECT_NEAR(nodes[2]->getPositionX(), 25.0f, 1e-4f);
+    h.advance(0.25f);
+    EXPECT_NEAR(nodes[2]->getPositionX(), 30.0f, 1e-4f);
+}
+
+TEST_F(EngineTest, CallsInsideHeldChainsMayStopStartAndRemove) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    // Looked at after it removes itself.
+    n->retain();
+    Node* other = Node::create();
+    scene->addChild(other);
+    std::string trace;
+    // Stepped later in the frame than the chain below: stopped by it before its turn.
+    Node* later = Node::create();
+    scene->addChild(later);
+    n->runAction(Sequence::create(
+        DelayTime::create(0.1f), CallFunc::create([&] {
+            trace += "stop ";
+            later->stopAllActions();
+            // Enough new chains that the manager's arrays grow while this one is midway.
+            for (int i = 0; i < 200; ++i) {
+                Node* m = Node::create();
+                other->addChild(m);
+                m->runAction(
+                    Sequence::create(MoveBy::create(0.2f, {1, 0}), DelayTime::create(0.1f)));
+            }
+            // Started during the frame: its first step has no time, its call runs at once.
+            n->runAction(Sequence::create(CallFunc::create([&] { trace += "new "; }),
+                                          ScaleTo::create(0.1f, 3.0f)));
+        }),
+        EaseSineOut::create(MoveBy::create(0.2f, {50, 0})), CallFunc::create([&] {
+            trace += "remove ";
+            n->removeFromParent();
+        }),
+        CallFunc::create([&] { trace += "never "; })));
+    later->runAction(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { trace += "late "; })));
+    h.advance(0.1f);
+    EXPECT_EQ(trace, "stop new ");
+    EXPECT_EQ(later->getNumberOfRunningActions(), 0);
+    auto running = [&] {
+        int count = 0;
+        for (Node* m : other->getChildren()) count += m->getNumberOfRunningActions();
+        return count;
+    };
+    EXPECT_EQ(running(), 200);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 2);
+    h.advance(0.1f);
+    EXPECT_NEAR(n->getScaleX(), 3.0f, 1e-4f);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    h.advance(0.1f);
+    EXPECT_EQ(trace, "stop new remove ");
+    EXPECT_NEAR(n->getPositionX(), 50.0f, 1e-4f);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+    for (Node* m : other->getChildren()) EXPECT_NEAR(m->getPositionX(), 1.0f, 1e-4f);
+    EXPECT_EQ(running(), 200);
+    h.advance(0.1f);
+    EXPECT_EQ(running(), 0);
+    h.advance(0.5f);
+    EXPECT_EQ(trace, "stop new remove ");
+    n->release();
+}
+
+TEST_F(EngineTest, HeldChainsAnswerToTagsAndPause) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    Action* a = n->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, {10, 0}), DelayTime::create(0.5f))));
+    a->setTag(3);
+    Action* b = n->runAction(EaseInOut::create(ScaleTo::create(1.0f, 2.0f), 2.0f));
+    b->setTag(4);
+    EXPECT_EQ(n->getActionByTag(3), a);
+    EXPECT_EQ(n->getActionByTag(4), b);
+    EXPECT_EQ(a->getTarget(), n);
+
+    // The twin is stepped by hand only while n runs: paused frames do not count.
+    Node* twin = Node::create();
+    scene->addChild(twin);
+    auto handMove = RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, {10, 0}), DelayTime::create(0.5f)));
+    auto handScale = EaseInOut::create(ScaleTo::create(1.0f, 2.0f), 2.0f);
+    handMove->startWithTarget(twin);
+    handScale->startWithTarget(twin);
+    auto both = [&](int frames, bool running) {
+        for (int i = 0; i < frames; ++i) {
+            h.step();
+            if (!running) continue;
+            handMove->step(harness::Harness::kFrame);
+            handScale->step(harness::Harness::kFrame);
+        }
+    };
+    both(20, true);
+    n->pause();
+    both(40, false);
+    EXPECT_EQ(n->getPositionX(), twin->getPositionX()) << "nothing moves while paused";
+    n->resume();
+    both(25, true);
+    EXPECT_EQ(n->getPositionX(), twin->getPositionX());
+    EXPECT_EQ(n->getScaleX(), twin->getScaleX());
+
+    n->stopActionByTag(4);
+    EXPECT_EQ(n->getActionByTag(4), nullptr);
+    EXPECT_EQ(n->getActionByTag(3), a);
+    const float scale = n->getScaleX();
+    both(30, true);
+    EXPECT_EQ(n->getScaleX(), scale) << "the stopped scale stays where it was";
+    EXPECT_EQ(n->getPositionX(), twin->getPositionX());
+    n->stopActionByTag(3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
