@@ -98,9 +98,17 @@ struct FlatChain {
     bool sequence = false;
     bool currentStarted = false;
     bool stopped = false;
-    // Kept by the action manager: the chain's next frame may well be a plain one (running, its
-    // current step plain and started, its rounds taking time).
-    bool ready = false;
+    // Kept by the action manager: whether the chain's next frame may well be a plain one (running,
+    // its current step plain and started, its rounds taking time), and if so whether it is the
+    // commonest kind, a repeat-forever of a sequence.
+    enum class Ready : uint8_t { No, ForeverSequence, Other };
+    Ready ready = Ready::No;
+    // The action manager's own flags for the entry: stopped and to be dropped; added during a
+    // tick (its first step in that tick gets no time); a repeat-forever (never done by itself, so
+    // its step needs no isDone() call after).
+    bool dead = false;
+    bool addedInTick = false;
+    bool endless = false;
 };
 
 // The most steps a held sequence has; a longer one is stepped through its own interface.
@@ -149,9 +157,8 @@ inline bool isPlainFlatStep(const FlatStep& s) {
     return s.kind <= FlatStep::Kind::Turn;
 }
 
-// A plain step's state at progress t in 0..1.
-[[gnu::always_inline]] inline void updatePlainFlatStep(const FlatStep& s, Node* target, float t) {
-    if (s.kind == FlatStep::Kind::Delay) return;
+// A move, scale or turn at progress t in 0..1.
+[[gnu::always_inline]] inline void updateMovingFlatStep(const FlatStep& s, Node* target, float t) {
     if (s.eased) t = easedProgress(s.easeCurve(), t, s.rate);
     if (s.kind == FlatStep::Kind::Move) {
         target->setPosition(moveAt(Vec2(s.start[0], s.start[1]), Vec2(s.delta[0], s.delta[1]), t));
@@ -160,6 +167,11 @@ inline bool isPlainFlatStep(const FlatStep& s) {
     } else {
         target->setRotation(s.start[0] + s.delta[0] * t);
     }
+}
+
+// A plain step's state at progress t in 0..1.
+inline void updatePlainFlatStep(const FlatStep& s, Node* target, float t) {
+    if (s.kind != FlatStep::Kind::Delay) updateMovingFlatStep(s, target, t);
 }
 
 // Sets the step's state at progress t in 0..1. May run any code for an Other step (and a fade

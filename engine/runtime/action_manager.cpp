@@ -24,10 +24,11 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     Entry e;
     e.target = target;
     e.action = std::move(action);
-    e.addedInTick = director().isTicking();
-    e.endless = typeid(*a) == typeid(RepeatForever);
     e.frame = director().getFrameCount();
     const bool flat = flattenChain(*a, e.chain, steps_);
+    // After the chain is filled (which starts it afresh).
+    e.chain.addedInTick = director().isTicking();
+    e.chain.endless = typeid(*a) == typeid(RepeatForever);
     entries_.push_back(std::move(e));
     ++target->runningActions_;
     if (flat) {
@@ -47,11 +48,11 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
 }
 
 void ActionManager::kill(Entry& e) {
-    if (e.dead) return;
-    e.dead = true;
+    if (e.chain.dead) return;
+    e.chain.dead = true;
     --e.target->runningActions_;
     needsCompact_ = true;
-    e.chain.ready = false;
+    e.chain.ready = FlatChain::Ready::No;
     if (e.chain.shape != FlatChain::Shape::None) {
         stopBody(e);
     } else {
@@ -65,13 +66,18 @@ void ActionManager::kill(Entry& e) {
 
 void ActionManager::refreshReady(Entry& e) const {
     const FlatChain& c = e.chain;
-    if (e.dead || e.addedInTick || c.shape == FlatChain::Shape::None ||
+    if (e.chain.dead || e.chain.addedInTick || c.shape == FlatChain::Shape::None ||
         (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
         (c.sequence && (!c.currentStarted || c.current >= c.count))) {
-        e.chain.ready = false;
+        e.chain.ready = FlatChain::Ready::No;
         return;
     }
-    e.chain.ready = isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]);
+    if (!isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]))
+        e.chain.ready = FlatChain::Ready::No;
+    else if (c.shape == FlatChain::Shape::Forever && c.sequence)
+        e.chain.ready = FlatChain::Ready::ForeverSequence;
+    else
+        e.chain.ready = FlatChain::Ready::Other;
 }
 
 void ActionManager::startBody(size_t i) {
@@ -132,54 +138,46 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     Entry* const entries = entries_.data();
     const size_t count = entries_.size();
     const FlatStep* const steps = steps_.data();
-    size_t pending = pendingCount_;
     for (; i < count; ++i) {
         // The nodes are spread over the heap: ask for one a few ahead (the entries and steps are
         // read in order, which the processor sees for itself).
         if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
         Entry& e = entries[i];
         FlatChain& c = e.chain;
-        if (!c.ready) {
-            if (e.dead) continue;
+        const FlatChain::Ready ready = c.ready;
+        if (ready == FlatChain::Ready::No) {
+            if (c.dead) continue;
             break;
         }
         if (!runnable(e.target)) continue;
         const double elapsed = c.elapsed + dt;
         // The round (or the chain) must go on past this frame.
         if (elapsed + kIntervalEndSlack >= c.duration) break;
-        float t = c.shape == FlatChain::Shape::Forever
-                      ? static_cast<float>(elapsed * c.inverseDuration)
-                      : static_cast<float>(elapsed / c.duration);
         const FlatStep* s = steps + c.first;
-        if (c.sequence) {
-            if (t >= 1.0f) break;
+        float t;
+        if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
+            t = static_cast<float>(elapsed * c.inverseDuration);
             s += c.current;
             const double now = static_cast<double>(t) * c.duration;
-            if (now + kStepEndSlack >= s->end) break;
+            if (t >= 1.0f || now + kStepEndSlack >= s->end) break;
             t = static_cast<float>((now - s->begin) * s->inverseLength);
+        } else {
+            t = c.shape == FlatChain::Shape::Forever
+                    ? static_cast<float>(elapsed * c.inverseDuration)
+                    : static_cast<float>(elapsed / c.duration);
+            if (c.sequence) {
+                if (t >= 1.0f) break;
+                s += c.current;
+                const double now = static_cast<double>(t) * c.duration;
+                if (now + kStepEndSlack >= s->end) break;
+                t = static_cast<float>((now - s->begin) * s->inverseLength);
+            }
         }
         c.elapsed = elapsed;
         if (s->kind == FlatStep::Kind::Delay) continue;
-        pending_[pending++] = {e.target, s, t};
-        if (pending == pending_.size()) {
-            pendingCount_ = pending;
-            applyPending();
-            pending = 0;
-        }
+        updateMovingFlatStep(*s, e.target, t);
     }
-    pendingCount_ = pending;
     return i;
-}
-
-void ActionManager::applyPending() {
-    // Apart from the easing's maths this is only stores into the nodes, done in the order the
-    // chains were stepped; nothing read in between depends on them.
-    const size_t count = pendingCount_;
-    for (size_t p = 0; p < count; ++p) {
-        const Pending q = pending_[p];
-        updatePlainFlatStep(*q.step, q.target, q.t);
-    }
-    pendingCount_ = 0;
 }
 
 void ActionManager::stepChain(size_t i, float dt) {
@@ -225,7 +223,7 @@ void ActionManager::stepChain(size_t i, float dt) {
 void ActionManager::remove(Action* action) {
     if (!action) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].action.get() == action && !entries_[i].dead) {
+        if (entries_[i].action.get() == action && !entries_[i].chain.dead) {
             kill(entries_[i]);
             return;
         }
@@ -235,13 +233,13 @@ void ActionManager::remove(Action* action) {
 void ActionManager::removeAll(Node* target) {
     if (!target || target->runningActions_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].target == target && !entries_[i].dead) kill(entries_[i]);
+        if (entries_[i].target == target && !entries_[i].chain.dead) kill(entries_[i]);
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.target == target && !e.dead && e.action->getTag() == tag) {
+        if (e.target == target && !e.chain.dead && e.action->getTag() == tag) {
             kill(e);
             return;
         }
@@ -250,7 +248,7 @@ void ActionManager::removeByTag(Node* target, int tag) {
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
     for (const Entry& e : entries_)
-        if (e.target == target && !e.dead && e.action->getTag() == tag) return e.action.get();
+        if (e.target == target && !e.chain.dead && e.action->getTag() == tag) return e.action.get();
     return nullptr;
 }
 
@@ -258,7 +256,7 @@ void ActionManager::compact() {
     // The steps lie in the order of their entries: move the living ones down, then drop the rest.
     size_t write = 0;
     for (Entry& e : entries_) {
-        if (e.dead || e.chain.shape == FlatChain::Shape::None) continue;
+        if (e.chain.dead || e.chain.shape == FlatChain::Shape::None) continue;
         if (e.chain.first != write)
             std::copy(steps_.begin() + e.chain.first,
                       steps_.begin() + e.chain.first + e.chain.count,
@@ -267,7 +265,7 @@ void ActionManager::compact() {
         write += e.chain.count;
     }
     steps_.resize(write);
-    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    std::erase_if(entries_, [](const Entry& e) { return e.chain.dead; });
     needsCompact_ = false;
 }
 
@@ -276,30 +274,27 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
     if (i + kAhead < entries_.size() && entries_[i + kAhead].chain.shape == FlatChain::Shape::None)
         __builtin_prefetch(entries_[i + kAhead].action.get());
     Entry& e = entries_[i];
-    if (e.dead || !runnable(e.target)) return;
-    // What follows may run any code, read the nodes or start actions: the plain steps put off so
-    // far land first.
-    applyPending();
+    if (e.chain.dead || !runnable(e.target)) return;
     float step = dt;
-    if (e.addedInTick) [[unlikely]] {
+    if (e.chain.addedInTick) [[unlikely]] {
         if (e.frame == frame) step = 0.0f;
-        e.addedInTick = false;
+        e.chain.addedInTick = false;
     }
     if (e.chain.shape != FlatChain::Shape::None) {
         const bool once = e.chain.shape == FlatChain::Shape::Once;
         stepChain(i, step);
         Entry& after = entries_[i];
-        if (once && !after.dead && chainDone(after.chain)) kill(after);
-        if (!after.dead) refreshReady(after);
+        if (once && !after.chain.dead && chainDone(after.chain)) kill(after);
+        if (!after.chain.dead) refreshReady(after);
         return;
     }
     Action* a = e.action.get();
-    const bool endless = e.endless;
+    const bool endless = e.chain.endless;
     a->step(step);
     // The step may have added entries (moving the vector) or stopped this one.
     if (endless) return;
     Entry& after = entries_[i];
-    if (!after.dead && a->isDone()) kill(after);
+    if (!after.chain.dead && a->isDone()) kill(after);
 }
 
 void ActionManager::update(float dt) {
@@ -312,22 +307,21 @@ void ActionManager::update(float dt) {
         i = stepWithin(i, dt);
         if (i < entries_.size()) stepOne(i, dt, frame);
     }
-    applyPending();
     updating_ = false;
     if (needsCompact_) compact();
 }
 
 void ActionManager::clear() {
     for (Entry& e : entries_)
-        if (!e.dead) --e.target->runningActions_;
+        if (!e.chain.dead) --e.target->runningActions_;
     entries_.clear();
     steps_.clear();
     needsCompact_ = false;
 }
 
 size_t ActionManager::size() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return !e.chain.dead; }));
 }
 
 }  // namespace stove

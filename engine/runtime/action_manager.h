@@ -10,7 +10,6 @@
 // (for tags and stopping). Everything else is stepped through its own interface.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,18 +34,17 @@ public:
     size_t size() const;
 
 private:
-    struct Entry {
+    // One cache line an entry, what the tight loop reads first. The entry's own flags (dead, added
+    // in the tick, endless) live in the chain's spare bytes.
+    struct alignas(64) Entry {
         Node* target = nullptr;
-        std::unique_ptr<Action> action;
         // Shape None: stepped through the action itself.
         FlatChain chain;
-        bool dead = false;
-        // Added during a tick: its first step in that tick gets no time.
-        bool addedInTick = false;
-        // A repeat-forever is never done by itself, so its step needs no isDone() call after.
-        bool endless = false;
+        std::unique_ptr<Action> action;
+        // The frame it was added in.
         uint64_t frame = 0;
     };
+    static_assert(sizeof(Entry) == 64);
     void kill(Entry& e);
     void compact();
 
@@ -54,13 +52,11 @@ private:
     // marking these arrays), so they are read by index afresh after every step.
     void stepChain(size_t i, float dt);
     // The common frames of held chains, from entry i on, in one tight loop: the round goes on,
-    // the current step (a plain one, already started) neither starts nor ends. The step each
-    // reaches is put off (below) and its easing worked out with the others. Returns the first
-    // entry it leaves for stepOne (or the end).
+    // the current step (a plain one, already started) neither starts nor ends, and the node is
+    // set in place. Returns the first entry it leaves for stepOne (or the end).
     size_t stepWithin(size_t i, float dt);
     // One entry, whatever its state.
     void stepOne(size_t i, float dt, uint64_t frame);
-    void applyPending();
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
     bool updateBody(size_t i, float t);
     void startBody(size_t i);
@@ -73,17 +69,6 @@ private:
     std::vector<Entry> entries_;
     // The steps of the flat chains, in the order of their entries.
     std::vector<FlatStep> steps_;
-    // Plain steps reached but not yet applied: the easing's maths of many chains in one short
-    // loop runs far faster than each in the middle of its chain's bookkeeping. Applied, in order,
-    // before anything else is stepped and at the end of the update; no step in the array moves
-    // meanwhile (no code of anyone else runs).
-    struct Pending {
-        Node* target;
-        const FlatStep* step;
-        float t;
-    };
-    std::array<Pending, 64> pending_{};
-    size_t pendingCount_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;
 };
