@@ -64,6 +64,7 @@ struct FlatChainReader {
     static bool body(FiniteTimeAction& a, FlatChain& chain, std::vector<FlatStep>& steps) {
         chain.first = static_cast<uint32_t>(steps.size());
         chain.duration = a.getDuration();
+        chain.inverseDuration = chain.duration > 0.0 ? 1.0 / chain.duration : 0.0;
         if (typeid(a) == typeid(Sequence)) {
             auto& seq = static_cast<Sequence&>(a);
             if (seq.steps_.size() > kMaxFlatSteps) return false;

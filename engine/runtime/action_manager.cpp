@@ -34,11 +34,6 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     if (flat) {
         // The action stays the handle: it knows its target, the chain does the rest.
         a->Action::startWithTarget(target);
-        FlatChain& c = entries_.back().chain;
-        c.elapsed = 0.0;
-        c.stopped = false;
-        const double d = c.duration;
-        c.inverseDuration = d > 0.0 ? 1.0 / d : 0.0;
         startBody(entries_.size() - 1);
         refreshReady(entries_.back());
     } else {
@@ -90,15 +85,19 @@ void ActionManager::startBody(size_t i) {
     }
 }
 
-void ActionManager::stopBody(Entry& e) {
-    FlatChain& c = e.chain;
-    if (c.stopped) return;
-    c.stopped = true;
+void ActionManager::endCurrentStep(FlatChain& c) {
     if (c.sequence && c.currentStarted && c.current < c.count) {
         c.currentStarted = false;
         // Last: the step's stop may run code of its own.
         stopFlatStep(steps_[c.first + c.current]);
     }
+}
+
+void ActionManager::stopBody(Entry& e) {
+    FlatChain& c = e.chain;
+    if (c.stopped) return;
+    c.stopped = true;
+    endCurrentStep(c);
 }
 
 bool ActionManager::updateBody(size_t i, float t) {
@@ -194,11 +193,7 @@ void ActionManager::stepChain(size_t i, float dt) {
     const double d = c.duration;
     // Ends a round and starts the next; a sequence's steps have all ended with its round.
     auto nextRound = [this, i] {
-        FlatChain& r = entries_[i].chain;
-        if (r.sequence && r.currentStarted && r.current < r.count) {
-            r.currentStarted = false;
-            stopFlatStep(steps_[r.first + r.current]);
-        }
+        endCurrentStep(entries_[i].chain);
         startBody(i);
     };
     if (d <= 0.0) {

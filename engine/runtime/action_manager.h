@@ -61,6 +61,8 @@ private:
     bool updateBody(size_t i, float t);
     void startBody(size_t i);
     void stopBody(Entry& e);
+    // Ends a sequence's started step, if any (its stop may run code of anyone else).
+    void endCurrentStep(FlatChain& c);
     void refreshReady(Entry& e) const;
     static bool chainDone(const FlatChain& c) {
         return c.elapsed + kIntervalEndSlack >= c.duration;

@@ -32,15 +32,11 @@ void pauseChannel(const MixerApi& mix, int channel) {
 
 SdlAudio::SdlAudio(Opening opening) {
     if (opening == Opening::Later) return;
-    std::string why;
-    mix_ = mixerApi(&why);
-    if (!mix_) {
-        log("audio: the sound library cannot be loaded (%s); the game plays without sound",
-            why.c_str());
-        failed_ = true;
-        return;
-    }
-    openMixer();
+    mix_ = mixerApi();
+    if (mix_)
+        openMixer();
+    else
+        withoutLibrary();
 }
 
 SdlAudio::~SdlAudio() {
@@ -64,16 +60,17 @@ void SdlAudio::update() {
     if (open_ || failed_ || !loading_.valid()) return;
     if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     mix_ = loading_.get();
-    if (!mix_) {
-        std::string why;
-        mixerApi(&why);
-        log("audio: the sound library cannot be loaded (%s); the game plays without sound",
-            why.c_str());
-        failed_ = true;
-        waiting_.clear();
-        return;
-    }
+    if (!mix_) return withoutLibrary();
     openMixer();
+}
+
+void SdlAudio::withoutLibrary() {
+    std::string why;
+    mixerApi(&why);  // the reason the load gave, kept with the table
+    log("audio: the sound library cannot be loaded (%s); the game plays without sound",
+        why.c_str());
+    failed_ = true;
+    waiting_.clear();
 }
 
 void SdlAudio::openMixer() {

@@ -68,6 +68,8 @@ private:
     };
 
     void openMixer();
+    // No sound library: says why and plays silently from now on (sounds waiting are dropped).
+    void withoutLibrary();
     Mix_Chunk* chunk(const std::string& file);
     int channelOf(int handle) const;
     // Plays `file` on a free channel (or the oldest one-shot's) under `handle`; false when it

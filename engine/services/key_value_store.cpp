@@ -78,15 +78,12 @@ std::string tableShapeFault(sqlite3* db) {
     std::vector<Column> columns;
     // A question that cannot be asked says nothing about the shape; the checks after it decide.
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &st, nullptr) != SQLITE_OK) return "";
-    {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            auto text = [&](int i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-            };
-            columns.push_back(
-                {text(1), text(2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 5)});
-        }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        columns.push_back({text(1), text(2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 5)});
     }
     sqlite3_finalize(st);
     auto same = [](const std::string& a, const char* b) {
