@@ -7,11 +7,13 @@
 // Positions are in logical points (origin bottom left, y up); the Viewport maps them to pixels.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "backend/texture.h"
 #include "core/math.h"
+#include "core/record_buffer.h"
 
 namespace stove {
 
@@ -19,6 +21,22 @@ struct Vertex {
     Vec2 position;  // logical points
     Vec2 uv;        // 0..1, v = 0 at the top of the picture
     Color4B color;  // tint and opacity, not premultiplied
+};
+
+// A colour held as one 32-bit word: written into a record as a word, not byte by byte, so the
+// compiler need not assume the write touched anything else (a byte may alias any object).
+struct PackedColor {
+    uint32_t bits = 0xffffffffu;
+
+    PackedColor() = default;
+    PackedColor(Color4B c) : bits(std::bit_cast<uint32_t>(c)) {}
+    PackedColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : PackedColor(Color4B(r, g, b, a)) {}
+    static PackedColor fromBits(uint32_t bits) {
+        PackedColor c;
+        c.bits = bits;
+        return c;
+    }
+    operator Color4B() const { return std::bit_cast<Color4B>(bits); }
 };
 
 // A picture on a parallelogram (a sprite): corners origin, origin + edgeX, origin + edgeX + edgeY
@@ -31,7 +49,7 @@ struct Quad {
     Vec2 edgeY;
     Vec2 uvOrigin;
     Vec2 uvFar;
-    Color4B color;
+    PackedColor color;
 
     // The four corners as vertices, in the order above.
     void corners(Vertex out[4]) const {
@@ -61,7 +79,10 @@ struct BlendFunc {
 
     static constexpr BlendFunc alpha() { return {kSrcAlpha, kOneMinusSrcAlpha}; }
     static constexpr BlendFunc additive() { return {kSrcAlpha, kOne}; }
-    constexpr bool operator==(const BlendFunc& o) const = default;
+    // One compare of the pair (a draw compares blends for every sprite).
+    constexpr bool operator==(const BlendFunc& o) const {
+        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(o);
+    }
 };
 
 enum class DrawCommandType : uint8_t {
@@ -117,12 +138,66 @@ public:
         indices.clear();
         commands.clear();
     }
-    // A new quad record for the caller to fill, drawn with `drawTexture` (what the picture binds:
-    // an atlas page for a frame, see Texture::drawTexture) and the blend.
+    // A new quad record for the caller to fill (every field: nothing is written first), drawn
+    // with `drawTexture` (what the picture binds: an atlas page for a frame, see
+    // Texture::drawTexture) and the blend.
     Quad& newQuad(const Texture* drawTexture, BlendFunc blend) {
         quadRun(drawTexture, blend).quadCount += 1;
-        return quads.emplace_back();
+        return quads.append();
     }
+    // Writes a row of quad records (a layer's sprites) with nothing looked at between them but
+    // their texture (never nullptr here) and blend: room for `most` records is made up front.
+    // Nothing else may add to the list while a row is open; close() (or the destructor) hands
+    // the list back.
+    class QuadRow {
+    public:
+        QuadRow(DrawList& list, size_t most)
+            : list_(list), at_(list.quads.claim(most)), runBegin_(at_) {}
+        ~QuadRow() { close(); }
+        QuadRow(const QuadRow&) = delete;
+        QuadRow& operator=(const QuadRow&) = delete;
+
+        Quad& next(const Texture* drawTexture, BlendFunc blend) {
+            // The first record always starts a run: no texture is nullptr.
+            if (drawTexture != texture_ || !(blend == blend_)) [[unlikely]]
+                startRun(drawTexture, blend);
+            return *at_++;
+        }
+        void close() {
+            if (closed_) return;
+            closed_ = true;
+            settle();
+            list_.quads.resizeTo(at_);
+        }
+
+    private:
+        static constexpr size_t kNone = ~size_t(0);
+        // Inline, like the rest of the row, so that a drawing loop keeps the row in registers.
+        void startRun(const Texture* drawTexture, BlendFunc blend) {
+            settle();
+            texture_ = drawTexture;
+            blend_ = blend;
+            // The records so far are the list's, so quadRun sees where the row stands.
+            list_.quads.resizeTo(at_);
+            DrawCommand& c = list_.quadRun(drawTexture, blend);
+            command_ = static_cast<size_t>(&c - list_.commands.data());
+        }
+        // Counts the current run's records into its command.
+        void settle() {
+            if (command_ != kNone)
+                list_.commands[command_].quadCount += static_cast<uint32_t>(at_ - runBegin_);
+            runBegin_ = at_;
+        }
+
+        DrawList& list_;
+        Quad* at_;
+        Quad* runBegin_;
+        const Texture* texture_ = nullptr;
+        BlendFunc blend_;
+        size_t command_ = kNone;
+        bool closed_ = false;
+    };
+
     // Appends a textured parallelogram (uvs in the texture's own coordinates).
     void addQuad(const Texture* texture, BlendFunc blend, const Quad& quad) {
         // A copy first: `quad` may be one of this list's own records.
@@ -152,7 +227,7 @@ public:
     // Writes the whole list out as indexed triangles (allocates: not for the frame).
     TriangleList toTriangles() const;
 
-    std::vector<Quad> quads;
+    RecordBuffer<Quad> quads;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;

@@ -205,23 +205,48 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
     // The children that have none of their own (most of a busy layer: sprites) are drawn here,
     // without a call of their own; the rest recurse.
     DrawContext leaf{drawList_, world, color};
+    // Most layers only move what they hold (no scale or turn of their own): a child's world is
+    // then its own transform shifted, the same values the full product gives.
+    const bool shiftOnly = world.a == 1.0f && world.b == 0.0f && world.c == 0.0f && world.d == 1.0f;
+    const bool ownColor = !cc && !co;
     for (; i < count; ++i) {
-        // Big flat layers: fetch a sibling a few ahead while this one draws.
-        if (i + 4 < count) prefetchNode(children[i + 4]);
+        // The sprites among the children go into one row of quad records; anything else that
+        // draws ends the row first.
+        DrawList::QuadRow row(drawList_, count - i);
+        for (; i < count; ++i) {
+            // Big flat layers: fetch a sibling a few ahead while this one draws.
+            if (i + 4 < count) prefetchNode(children[i + 4]);
+            Node* child = children[i];
+            if (!child->spriteQuad_ || !child->children_.empty() ||
+                child->clipMode_ != Node::ClipMode::None)
+                break;
+            if (!child->visible_) continue;
+            const auto* sprite = static_cast<const Sprite*>(child);
+            const Texture* t = sprite->drawTexture();
+            if (!t) continue;
+            // Read in place (a copy of the whole transform costs more than the arithmetic).
+            if (child->transformDirty_) child->computeTransform();
+            const AffineTransform& local = child->transform_;
+            const PackedColor look = ownColor ? PackedColor::fromBits(child->lookBits())
+                                              : PackedColor(mix(child->look_, color, cc, co));
+            Quad& q = row.next(t, sprite->blendFunc());
+            if (shiftOnly) [[likely]] {
+                sprite->writeQuad(q, local.a, local.b, local.c, local.d,
+                                  Vec2(local.tx + world.tx, local.ty + world.ty), look);
+            } else {
+                sprite->writeQuad(q, world * local, look);
+            }
+        }
+        row.close();
+        if (i == count) break;
         Node* child = children[i];
         if (!child->children_.empty() || child->clipMode_ != Node::ClipMode::None) {
             drawTree(child, world, color, cc, co);
             continue;
         }
         if (!child->visible_) continue;
-        const AffineTransform childWorld = world * child->getNodeToParentTransform();
-        const Color4B childColor = mix(child->look_, color, cc, co);
-        if (child->spriteQuad_) {
-            static_cast<const Sprite*>(child)->drawQuad(drawList_, childWorld, childColor);
-            continue;
-        }
-        leaf.world = childWorld;
-        leaf.color = childColor;
+        leaf.world = world * child->getNodeToParentTransform();
+        leaf.color = mix(child->look_, color, cc, co);
         child->draw(leaf);
     }
 }

@@ -76,7 +76,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->arrival_ = nextArrival();
     children_.push_back(child);
     childrenDirty_ = true;
-    child->transformDirty_ = true;
+    child->markTransformDirty();
     if (running_) child->enterTree();
 }
 
@@ -166,12 +166,12 @@ Node* Node::getRoot() {
 
 void Node::setAnchorPoint(Vec2 a) {
     anchor_ = a;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(Size s) {
     size_ = s;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float sx) {
@@ -183,12 +183,12 @@ void Node::setScaleY(float sy) {
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 AffineTransform Node::rotatedScale() const {

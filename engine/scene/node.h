@@ -8,6 +8,7 @@
 // it was added again in the meantime or is retained.
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -103,7 +104,7 @@ public:
     void setScale(float sx, float sy) {
         scaleX_ = sx;
         scaleY_ = sy;
-        transformDirty_ = true;
+        markTransformDirty();
     }
     void setScaleX(float sx);
     void setScaleY(float sy);
@@ -248,6 +249,8 @@ protected:
     // Sprites say they draw one quad and nothing else (their draw is final), so the director
     // draws them without a virtual call.
     void setSpriteQuad() { spriteQuad_ = true; }
+    // The tint and opacity as one word (the bytes of a Color4B), for a record written whole.
+    uint32_t lookBits() const { return std::bit_cast<uint32_t>(look_); }
 
 private:
     friend class Director;
@@ -257,7 +260,12 @@ private:
     AffineTransform computeTransform() const;
     // The rotated part of the transform (a, b, c, d), for a node turned by a non-zero angle.
     AffineTransform rotatedScale() const;
-    void markTransformDirty() { transformDirty_ = true; }
+    // Anything but the position changed: the whole transform is worked out again (a move only
+    // shifts it).
+    void markTransformDirty() {
+        transformDirty_ = true;
+        shapeDirty_ = true;
+    }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
     // lines of each node as it can: tree links, flags, geometry and the cached transform.
@@ -267,13 +275,14 @@ private:
     bool paused_ = false;
     bool visible_ = true;
     mutable bool transformDirty_ = true;
+    mutable bool shapeDirty_ = true;
     mutable bool childrenDirty_ = false;
     bool ignoreAnchor_ = false;
     bool spriteQuad_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-    // Tint and opacity together, as a frame reads them.
-    Color4B look_;
+    // Tint and opacity together, as a frame reads them (in one load).
+    alignas(4) Color4B look_;
     ClipMode clipMode_ = ClipMode::None;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
@@ -281,6 +290,9 @@ private:
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     mutable AffineTransform transform_;
+    // Where the anchor lands under the scale and turn (the transform's translation is the
+    // position less this), kept with the transform so a move needs no more than a subtraction.
+    mutable Vec2 anchorOffset_;
     int localZ_ = 0;
     float globalZ_ = 0.0f;
 
@@ -301,22 +313,29 @@ inline AffineTransform Node::computeTransform() const {
     // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation pivot
     // on the anchor; the anchor lands on the position unless the node ignores it, in which case
     // the bottom-left corner does.
-    const Vec2 anchor = getAnchorPointInPoints();
-    const Vec2 at = ignoreAnchor_ ? position_ + anchor : position_;
-    AffineTransform t;
-    if (rotation_ != 0.0f) [[unlikely]] {
-        t = rotatedScale();
-    } else {
-        t.a = scaleX_;
-        t.b = 0.0f;
-        t.c = 0.0f;
-        t.d = scaleY_;
+    if (shapeDirty_) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        AffineTransform t;
+        if (rotation_ != 0.0f) [[unlikely]] {
+            t = rotatedScale();
+        } else {
+            t.a = scaleX_;
+            t.b = 0.0f;
+            t.c = 0.0f;
+            t.d = scaleY_;
+        }
+        transform_.a = t.a;
+        transform_.b = t.b;
+        transform_.c = t.c;
+        transform_.d = t.d;
+        anchorOffset_ = Vec2(t.a * anchor.x + t.c * anchor.y, t.b * anchor.x + t.d * anchor.y);
+        shapeDirty_ = false;
     }
-    t.tx = at.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = at.y - (t.b * anchor.x + t.d * anchor.y);
-    transform_ = t;
+    const Vec2 at = ignoreAnchor_ ? position_ + getAnchorPointInPoints() : position_;
+    transform_.tx = at.x - anchorOffset_.x;
+    transform_.ty = at.y - anchorOffset_.y;
     transformDirty_ = false;
-    return t;
+    return transform_;
 }
 
 // Creates a node of any class with `new T(args...)`; the node follows the rules above.

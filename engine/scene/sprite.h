@@ -46,14 +46,27 @@ public:
     // A sprite draws its one quad and nothing else, in every subclass.
     void draw(DrawContext& ctx) final { drawQuad(ctx.list, ctx.world, ctx.color); }
     // The same, called by the director straight (world: the sprite's world transform).
-    void drawQuad(DrawList& list, const AffineTransform& world, Color4B color) const {
+    [[gnu::always_inline]] void drawQuad(DrawList& list, const AffineTransform& world,
+                                         Color4B color) const {
         if (!drawTexture_) return;
+        writeQuad(list.newQuad(drawTexture_, blend_), world, color);
+    }
+    // What a frame draws with (nullptr: nothing) and how it blends.
+    const Texture* drawTexture() const { return drawTexture_; }
+    BlendFunc blendFunc() const { return blend_; }
+    // Fills every field of the sprite's quad record: the corner at the origin and the two
+    // transformed edges.
+    [[gnu::always_inline]] void writeQuad(Quad& q, const AffineTransform& world,
+                                          PackedColor color) const {
+        writeQuad(q, world.a, world.b, world.c, world.d, Vec2(world.tx, world.ty), color);
+    }
+    // The same from the world transform's parts (a drawing loop keeps them in registers).
+    [[gnu::always_inline]] void writeQuad(Quad& q, float a, float b, float c, float d, Vec2 origin,
+                                          PackedColor color) const {
         const Size s = getContentSize();
-        // Written straight into the list: the corner at the origin and the two transformed edges.
-        Quad& q = list.newQuad(drawTexture_, blend_);
-        q.origin = Vec2(world.tx, world.ty);
-        q.edgeX = Vec2(world.a * s.width, world.b * s.width);
-        q.edgeY = Vec2(world.c * s.height, world.d * s.height);
+        q.origin = origin;
+        q.edgeX = Vec2(a * s.width, b * s.width);
+        q.edgeY = Vec2(c * s.height, d * s.height);
         q.uvOrigin = uvOrigin_;
         q.uvFar = uvFar_;
         q.color = color;

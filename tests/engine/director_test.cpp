@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "engine_fixture.h"
 #include "runtime/director.h"
 #include "runtime/event_dispatcher.h"
+#include "scene/progress_timer.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
@@ -169,5 +171,123 @@ TEST_F(EngineTest, TreeWalkDrawsWhatTheSortedDrawDoes) {
         EXPECT_NEAR(sorted[i].position.x, tree[i].position.x, 1e-4f) << i;
         EXPECT_NEAR(sorted[i].position.y, tree[i].position.y, 1e-4f) << i;
         EXPECT_EQ(sorted[i].color, tree[i].color) << i;
+    }
+}
+
+TEST_F(EngineTest, SpriteRowsDrawWhatTheSortedDrawDoesFrameAfterFrame) {
+    // A busy layer: sprites of two pictures in turn, a picture-less sprite, a hidden one, a bar
+    // (not a quad record) in the middle of the row, a sprite with a child; a scaled layer, a
+    // tinted cascading layer, and a node placed by its corner.
+    Node* layer = Node::create();
+    layer->setPosition(40, 30);
+    scene->addChild(layer);
+    std::vector<Sprite*> movers;
+    for (int i = 0; i < 8; ++i) {
+        auto* s = Sprite::create(i % 3 == 2 ? "box60.png" : "box40.png");
+        s->setPosition(20.0f * i, 10.0f * (i % 4));
+        layer->addChild(s, i);
+        movers.push_back(s);
+    }
+    layer->addChild(Sprite::createEmpty(), 3);
+    auto* hidden = Sprite::create("box40.png");
+    hidden->setVisible(false);
+    layer->addChild(hidden, 4);
+    auto* bar = ProgressTimer::create(Sprite::create("bar200x20.png"));
+    bar->setPercentage(60);
+    layer->addChild(bar, 5);
+    auto* holder = Sprite::create("box60.png");
+    holder->addChild(Sprite::create("box40.png"));
+    layer->addChild(holder, 6);
+
+    Node* scaled = Node::create();
+    scaled->setScale(1.5f, 0.75f);
+    scaled->setPosition(500, 100);
+    scene->addChild(scaled);
+    auto* inScaled = Sprite::create("box100x50.png");
+    inScaled->setPosition(7, 9);
+    scaled->addChild(inScaled);
+    movers.push_back(inScaled);
+
+    auto* tinted = Sprite::create("box100x50.png");
+    tinted->setColor({200, 100, 50});
+    tinted->setOpacity(160);
+    tinted->setCascadeColorEnabled(true);
+    tinted->setCascadeOpacityEnabled(true);
+    tinted->setPosition(300, 400);
+    scene->addChild(tinted);
+    auto* inTinted = Sprite::create("box40.png");
+    inTinted->setOpacity(128);
+    tinted->addChild(inTinted);
+    auto* cornered = Sprite::create("box60.png");
+    cornered->setIgnoreAnchorPointForPosition(true);
+    tinted->addChild(cornered);
+    movers.push_back(cornered);
+
+    Node* lifter = Node::create();
+    scene->addChild(lifter);
+    std::vector<DrawCommand> commands;
+    auto frameDrawn = [&](bool sorted) {
+        // A lifted node sends the frame through the global-z sort (each sprite on its own).
+        lifter->setGlobalZOrder(sorted ? 5.0f : 0.0f);
+        h.step();
+        commands = director().getDrawList().commands;
+        return director().getDrawList().toTriangles();
+    };
+    // Where an unturned sprite's picture starts, worked out from what it and its parents were
+    // given (not from the cached transforms both ways of drawing read).
+    auto expectedOrigin = [](const Node* n) {
+        Vec2 p(0, 0);
+        for (; n; n = n->getParent()) {
+            const Vec2 anchor(n->getAnchorPoint().x * n->getContentSize().width,
+                              n->getAnchorPoint().y * n->getContentSize().height);
+            const Vec2 at =
+                n->isIgnoreAnchorPointForPosition() ? n->getPosition() + anchor : n->getPosition();
+            p = Vec2(at.x + n->getScaleX() * (p.x - anchor.x),
+                     at.y + n->getScaleY() * (p.y - anchor.y));
+        }
+        return p;
+    };
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        // Moves (the transform shifts), then a change of shape on some frames.
+        for (size_t i = 0; i < movers.size(); ++i) {
+            movers[i]->setPosition(movers[i]->getPosition() + Vec2(1.5f * frame, -0.25f * i));
+            if (frame == 2 && i % 2 == 0) movers[i]->setScale(1.25f);
+            if (frame == 3 && i % 3 == 0) movers[i]->setAnchorPoint({0.2f, 0.9f});
+        }
+        const TriangleList rows = frameDrawn(false);
+        const std::vector<DrawCommand> rowCommands = commands;
+        const TriangleList one = frameDrawn(true);
+        // The same runs of records, before anything joins them.
+        ASSERT_EQ(rowCommands.size(), commands.size());
+        for (size_t c = 0; c < commands.size(); ++c) {
+            EXPECT_EQ(rowCommands[c].type, commands[c].type) << c;
+            EXPECT_EQ(rowCommands[c].texture, commands[c].texture) << c;
+            EXPECT_EQ(rowCommands[c].firstQuad, commands[c].firstQuad) << c;
+            EXPECT_EQ(rowCommands[c].quadCount, commands[c].quadCount) << c;
+        }
+        ASSERT_EQ(rows.vertices.size(), one.vertices.size());
+        for (size_t v = 0; v < rows.vertices.size(); ++v) {
+            EXPECT_EQ(rows.vertices[v].position.x, one.vertices[v].position.x) << v;
+            EXPECT_EQ(rows.vertices[v].position.y, one.vertices[v].position.y) << v;
+            EXPECT_EQ(rows.vertices[v].uv.x, one.vertices[v].uv.x) << v;
+            EXPECT_EQ(rows.vertices[v].uv.y, one.vertices[v].uv.y) << v;
+            EXPECT_EQ(rows.vertices[v].color, one.vertices[v].color) << v;
+        }
+        EXPECT_EQ(rows.indices, one.indices);
+        ASSERT_EQ(rows.commands.size(), one.commands.size());
+        for (size_t c = 0; c < rows.commands.size(); ++c) {
+            EXPECT_EQ(rows.commands[c].texture, one.commands[c].texture) << c;
+            EXPECT_EQ(rows.commands[c].indexCount, one.commands[c].indexCount) << c;
+        }
+        // Every moved sprite's picture starts where its own figures put it.
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const Vec2 corner = expectedOrigin(movers[i]);
+            bool found = false;
+            for (const Vertex& v : rows.vertices)
+                found = found || (std::abs(v.position.x - corner.x) < 1e-3f &&
+                                  std::abs(v.position.y - corner.y) < 1e-3f);
+            EXPECT_TRUE(found) << "sprite " << i << " at " << corner.x << "," << corner.y;
+        }
     }
 }

@@ -1,0 +1,81 @@
+// A growable array of plain records (trivially copyable), for buffers refilled every frame: a
+// record is written once, where it lies, with no default value written first. Keeps its capacity
+// across clear(), so a steady frame allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace stove {
+
+template <class T>
+class RecordBuffer {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    RecordBuffer() = default;
+    RecordBuffer(const RecordBuffer& o) { *this = o; }
+    RecordBuffer& operator=(const RecordBuffer& o) {
+        if (this != &o) {
+            clear();
+            reserve(o.size_);
+            if (o.size_) std::memcpy(data_, o.data_, o.size_ * sizeof(T));
+            size_ = o.size_;
+        }
+        return *this;
+    }
+    ~RecordBuffer() { std::free(data_); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    size_t capacity() const { return capacity_; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    T& back() { return data_[size_ - 1]; }
+
+    void clear() { size_ = 0; }
+    void reserve(size_t n) {
+        if (n <= capacity_) return;
+        size_t grown = capacity_ ? capacity_ * 2 : 64;
+        if (grown < n) grown = n;
+        void* p = std::realloc(data_, grown * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        data_ = static_cast<T*>(p);
+        capacity_ = grown;
+    }
+    // Room for `n` more records past the end, for a caller that writes them where they lie and
+    // then says how many it wrote with resizeTo(); returns the first.
+    T* claim(size_t n) {
+        reserve(size_ + n);
+        return data_ + size_;
+    }
+    // Ends the buffer at `end` (within what was claimed).
+    void resizeTo(const T* end) { size_ = static_cast<size_t>(end - data_); }
+    // One more record, for the caller to write every field of.
+    T& append() {
+        if (size_ == capacity_) [[unlikely]]
+            reserve(size_ + 1);
+        return data_[size_++];
+    }
+    void push_back(const T& v) {
+        // A copy first: `v` may lie in this buffer.
+        const T copy = v;
+        append() = copy;
+    }
+
+private:
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+}  // namespace stove
