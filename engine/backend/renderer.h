@@ -159,7 +159,7 @@ public:
 
         Quad& next(const Texture* drawTexture, BlendFunc blend) {
             // The first record always starts a run: no texture is nullptr.
-            if (drawTexture != texture_ || !(blend == blend_)) [[unlikely]]
+            if (drawTexture != texture_ || key(blend) != blendKey_) [[unlikely]]
                 startRun(drawTexture, blend);
             return *at_++;
         }
@@ -172,11 +172,14 @@ public:
 
     private:
         static constexpr size_t kNone = ~size_t(0);
+        // The blend as one word, kept as one: a pair stored field by field and read back whole
+        // stalls the load on every sprite.
+        static uint64_t key(BlendFunc blend) { return std::bit_cast<uint64_t>(blend); }
         // Inline, like the rest of the row, so that a drawing loop keeps the row in registers.
         void startRun(const Texture* drawTexture, BlendFunc blend) {
             settle();
             texture_ = drawTexture;
-            blend_ = blend;
+            blendKey_ = key(blend);
             // The records so far are the list's, so quadRun sees where the row stands.
             list_.quads.resizeTo(at_);
             DrawCommand& c = list_.quadRun(drawTexture, blend);
@@ -193,7 +196,7 @@ public:
         Quad* at_;
         Quad* runBegin_;
         const Texture* texture_ = nullptr;
-        BlendFunc blend_;
+        uint64_t blendKey_ = key(BlendFunc());
         size_t command_ = kNone;
         bool closed_ = false;
     };

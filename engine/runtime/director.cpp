@@ -224,17 +224,19 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
             const auto* sprite = static_cast<const Sprite*>(child);
             const Texture* t = sprite->drawTexture();
             if (!t) continue;
-            // Read in place (a copy of the whole transform costs more than the arithmetic).
-            if (child->transformDirty_) child->computeTransform();
-            const AffineTransform& local = child->transform_;
+            // The translation as it was worked out (a move changes it every frame: reading it
+            // back straight after the store would stall), the rest read in place.
+            const Vec2 shift = child->currentTranslation();
+            const Node::Shape& local = child->shape_;
             const PackedColor look = ownColor ? PackedColor::fromBits(child->lookBits())
                                               : PackedColor(mix(child->look_, color, cc, co));
             Quad& q = row.next(t, sprite->blendFunc());
             if (shiftOnly) [[likely]] {
                 sprite->writeQuad(q, local.a, local.b, local.c, local.d,
-                                  Vec2(local.tx + world.tx, local.ty + world.ty), look);
+                                  Vec2(shift.x + world.tx, shift.y + world.ty), look);
             } else {
-                sprite->writeQuad(q, world * local, look);
+                const AffineTransform own{local.a, local.b, local.c, local.d, shift.x, shift.y};
+                sprite->writeQuad(q, world * own, look);
             }
         }
         row.close();

@@ -82,7 +82,13 @@ public:
     // ---- Geometry ----------------------------------------------------------------------------
     void setPosition(Vec2 p) {
         position_ = p;
-        transformDirty_ = true;
+        // A move of a node whose shape is worked out only shifts its transform: done here, so a
+        // frame's draw finds it ready.
+        if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
+            transformDirty_ = true;
+            return;
+        }
+        translation_ = p - anchorOffset_;
     }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
@@ -123,7 +129,8 @@ public:
     // Content rectangle in the parent's space (axis aligned around scale and rotation).
     Rect getBoundingBox() const;
     AffineTransform getNodeToParentTransform() const {
-        return transformDirty_ ? computeTransform() : transform_;
+        if (transformDirty_) refreshTranslation();
+        return {shape_.a, shape_.b, shape_.c, shape_.d, translation_.x, translation_.y};
     }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
@@ -229,7 +236,7 @@ public:
     // Appends this node's own triangles (children are visited by the director).
     virtual void draw(DrawContext& ctx) {}
     // How this node clips its children (clipping nodes, scroll views).
-    enum class ClipMode { None, Stencil, Scissor };
+    enum class ClipMode : uint8_t { None, Stencil, Scissor };
     ClipMode clipMode() const { return clipMode_; }
 
     // Engine bookkeeping (release pool, draw order); not for game code.
@@ -255,9 +262,20 @@ protected:
 private:
     friend class Director;
     void detach(bool cleanup);
-    // Rewrites the cached transform and returns it (inline, so a frame's walk keeps it in
-    // registers instead of reading back what it just stored).
-    AffineTransform computeTransform() const;
+    // The scale and turn of the transform (its a, b, c, d).
+    struct Shape {
+        float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+    };
+    // Brings the cached transform up to date and returns its translation, from the values it
+    // stored rather than by reading them back (a drawing loop reads the shape in place).
+    Vec2 currentTranslation() const {
+        if (!transformDirty_) [[likely]]
+            return translation_;
+        return refreshTranslation();
+    }
+    // Works out the scale, turn and anchor offset again where they changed, then the
+    // translation; returns the translation.
+    Vec2 refreshTranslation() const;
     // The rotated part of the transform (a, b, c, d), for a node turned by a non-zero angle.
     AffineTransform rotatedScale() const;
     // Anything but the position changed: the whole transform is worked out again (a move only
@@ -268,9 +286,10 @@ private:
     }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
-    // lines of each node as it can: tree links, flags, geometry and the cached transform.
+    // lines of each node as it can. The first line holds all a move reads and writes (flags,
+    // position, the cached translation and what it is worked out from); the second the rest of
+    // what a draw reads.
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
     bool running_ = false;
     bool paused_ = false;
     bool visible_ = true;
@@ -281,19 +300,23 @@ private:
     bool spriteQuad_ = false;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
+    ClipMode clipMode_ = ClipMode::None;
     // Tint and opacity together, as a frame reads them (in one load).
     alignas(4) Color4B look_;
-    ClipMode clipMode_ = ClipMode::None;
     Vec2 position_;
-    Vec2 anchor_{0.5f, 0.5f};
-    Size size_;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
-    mutable AffineTransform transform_;
-    // Where the anchor lands under the scale and turn (the transform's translation is the
-    // position less this), kept with the transform so a move needs no more than a subtraction.
+    mutable Vec2 translation_;
+    // Where the anchor lands under the scale and turn (the translation is the position less
+    // this), kept so that a move needs no more than a subtraction.
     mutable Vec2 anchorOffset_;
+
+    float rotation_ = 0.0f;
     int localZ_ = 0;
+
+    mutable std::vector<Node*> children_;
+    Size size_;
+    mutable Shape shape_;
+    Vec2 anchor_{0.5f, 0.5f};
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float globalZ_ = 0.0f;
 
     // Rarely read.
@@ -309,7 +332,7 @@ public:
     int32_t runningActions_ = 0;
 };
 
-inline AffineTransform Node::computeTransform() const {
+inline Vec2 Node::refreshTranslation() const {
     // translate(at) * rotate * scale * translate(-anchor), written out. Scale and rotation pivot
     // on the anchor; the anchor lands on the position unless the node ignores it, in which case
     // the bottom-left corner does.
@@ -324,18 +347,14 @@ inline AffineTransform Node::computeTransform() const {
             t.c = 0.0f;
             t.d = scaleY_;
         }
-        transform_.a = t.a;
-        transform_.b = t.b;
-        transform_.c = t.c;
-        transform_.d = t.d;
+        shape_ = Shape{t.a, t.b, t.c, t.d};
         anchorOffset_ = Vec2(t.a * anchor.x + t.c * anchor.y, t.b * anchor.x + t.d * anchor.y);
         shapeDirty_ = false;
     }
     const Vec2 at = ignoreAnchor_ ? position_ + getAnchorPointInPoints() : position_;
-    transform_.tx = at.x - anchorOffset_.x;
-    transform_.ty = at.y - anchorOffset_.y;
+    translation_ = at - anchorOffset_;
     transformDirty_ = false;
-    return transform_;
+    return translation_;
 }
 
 // Creates a node of any class with `new T(args...)`; the node follows the rules above.

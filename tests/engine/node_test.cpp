@@ -104,12 +104,22 @@ TEST_F(EngineTest, BoundingBoxesFollowScaleRotationAndAnchor) {
         Node* n = Node::create();
         n->setContentSize({100, 50});
         n->setPosition(200, 100);
-        n->setAnchorPoint(c.anchor);
-        n->setScale(c.sx, c.sy);
-        n->setRotation(c.rotation);
+        // Worked out again after each change, so that every change must undo what was kept.
+        n->getBoundingBox();
         n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        n->getBoundingBox();
+        n->setAnchorPoint(c.anchor);
+        n->getBoundingBox();
+        n->setScale(c.sx, c.sy);
+        n->getBoundingBox();
+        n->setRotation(c.rotation);
         Rect r = n->getBoundingBox();
         expectRect(r, c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
+                   c.expected.size.height);
+        // A move afterwards only shifts the box.
+        n->setPosition(260, 40);
+        r = n->getBoundingBox();
+        expectRect(r, c.expected.origin.x + 60, c.expected.origin.y - 60, c.expected.size.width,
                    c.expected.size.height);
     }
 }
