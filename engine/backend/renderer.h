@@ -145,61 +145,19 @@ public:
         quadRun(drawTexture, blend).quadCount += 1;
         return quads.append();
     }
-    // Writes a row of quad records (a layer's sprites) with nothing looked at between them but
-    // their texture (never nullptr here) and blend: room for `most` records is made up front.
-    // Nothing else may add to the list while a row is open; close() (or the destructor) hands
-    // the list back.
-    class QuadRow {
-    public:
-        QuadRow(DrawList& list, size_t most)
-            : list_(list), at_(list.quads.claim(most)), runBegin_(at_) {}
-        ~QuadRow() { close(); }
-        QuadRow(const QuadRow&) = delete;
-        QuadRow& operator=(const QuadRow&) = delete;
-
-        Quad& next(const Texture* drawTexture, BlendFunc blend) {
-            // The first record always starts a run: no texture is nullptr.
-            if (drawTexture != texture_ || key(blend) != blendKey_) [[unlikely]]
-                startRun(drawTexture, blend);
-            return *at_++;
-        }
-        void close() {
-            if (closed_) return;
-            closed_ = true;
-            settle();
-            list_.quads.resizeTo(at_);
-        }
-
-    private:
-        static constexpr size_t kNone = ~size_t(0);
-        // The blend as one word, kept as one: a pair stored field by field and read back whole
-        // stalls the load on every sprite.
-        static uint64_t key(BlendFunc blend) { return std::bit_cast<uint64_t>(blend); }
-        // Inline, like the rest of the row, so that a drawing loop keeps the row in registers.
-        void startRun(const Texture* drawTexture, BlendFunc blend) {
-            settle();
-            texture_ = drawTexture;
-            blendKey_ = key(blend);
-            // The records so far are the list's, so quadRun sees where the row stands.
-            list_.quads.resizeTo(at_);
-            DrawCommand& c = list_.quadRun(drawTexture, blend);
-            command_ = static_cast<size_t>(&c - list_.commands.data());
-        }
-        // Counts the current run's records into its command.
-        void settle() {
-            if (command_ != kNone)
-                list_.commands[command_].quadCount += static_cast<uint32_t>(at_ - runBegin_);
-            runBegin_ = at_;
-        }
-
-        DrawList& list_;
-        Quad* at_;
-        Quad* runBegin_;
-        const Texture* texture_ = nullptr;
-        uint64_t blendKey_ = key(BlendFunc());
-        size_t command_ = kNone;
-        bool closed_ = false;
-    };
+    // Rows of quad records written in place (a layer's sprites): the caller claims room with
+    // quads.claim(), writes records from there and, where the texture (never nullptr here) or
+    // blend changes, starts a run at the record it has reached; the run's command index comes
+    // back, and the caller counts the run's records into it with endQuadRun() before the next
+    // run starts and before it ends the buffer at the last record (quads.resizeTo()).
+    size_t startQuadRun(const Quad* at, const Texture* drawTexture, BlendFunc blend) {
+        // The records so far are the list's, so quadRun sees where the row stands.
+        quads.resizeTo(at);
+        return static_cast<size_t>(&quadRun(drawTexture, blend) - commands.data());
+    }
+    void endQuadRun(size_t command, size_t records) {
+        commands[command].quadCount += static_cast<uint32_t>(records);
+    }
 
     // Appends a textured parallelogram (uvs in the texture's own coordinates).
     void addQuad(const Texture* texture, BlendFunc blend, const Quad& quad) {

@@ -1,6 +1,7 @@
 #include "runtime/director.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/log.h"
 #include "scene/clipping_node.h"
@@ -177,6 +178,76 @@ void Director::walk(Node* node, const AffineTransform& parentWorld, Color4B pare
     if (clip == Node::ClipMode::Stencil) sink(node, world, color, z, kClipEnd);
 }
 
+size_t Director::drawSpriteRow(const std::vector<Node*>& children, size_t i,
+                               const AffineTransform& world, Color4B color, bool cc, bool co) {
+    // Most layers only move what they hold (no scale or turn of their own): a child's world is
+    // then its own transform shifted, the same values the full product gives.
+    const bool shiftOnly = world.a == 1.0f && world.b == 0.0f && world.c == 0.0f && world.d == 1.0f;
+    const bool ownColor = !cc && !co;
+    if (shiftOnly) {
+        return ownColor ? drawSpriteRowAs<true, true>(children, i, world, color, cc, co)
+                        : drawSpriteRowAs<true, false>(children, i, world, color, cc, co);
+    }
+    return ownColor ? drawSpriteRowAs<false, true>(children, i, world, color, cc, co)
+                    : drawSpriteRowAs<false, false>(children, i, world, color, cc, co);
+}
+
+template <bool kShiftOnly, bool kOwnColor>
+size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
+                                 const AffineTransform& world, Color4B color, bool cc, bool co) {
+    // Everything the loop keeps is a local of its own (the row's place, its run, the layer's
+    // transform), so it stays in registers: nothing in the loop takes an address of them.
+    const size_t count = children.size();
+    Node* const* const nodes = children.data();
+    Quad* const first = drawList_.quads.claim(count - i);
+    Quad* at = first;
+    Quad* runBegin = first;
+    const Texture* runTexture = nullptr;
+    uint64_t runBlend = 0;
+    size_t command = 0;
+    const float wtx = world.tx, wty = world.ty;
+    for (; i < count; ++i) {
+        // Big flat layers: fetch a sibling a few ahead while this one draws.
+        if (i + 4 < count) prefetchNode(nodes[i + 4]);
+        Node* child = nodes[i];
+        if (!child->spriteQuad_ || !child->children_.empty() ||
+            child->clipMode_ != Node::ClipMode::None)
+            break;
+        if (!child->visible_) continue;
+        const auto* sprite = static_cast<const Sprite*>(child);
+        const Texture* t = sprite->drawTexture();
+        if (!t) continue;
+        // The blend as one word (a pair stored field by field and read back whole would stall).
+        const BlendFunc blend = sprite->blendFunc();
+        const uint64_t blendBits = std::bit_cast<uint64_t>(blend);
+        if (t != runTexture || blendBits != runBlend) [[unlikely]] {
+            // The first sprite always starts a run: no texture is nullptr.
+            if (runTexture) drawList_.endQuadRun(command, static_cast<size_t>(at - runBegin));
+            command = drawList_.startQuadRun(at, t, blend);
+            runBegin = at;
+            runTexture = t;
+            runBlend = blendBits;
+        }
+        // The translation as it was worked out (reading back a fresh store would stall), the
+        // rest read in place.
+        const Vec2 shift = child->currentTranslation();
+        const Node::Shape& local = child->shape_;
+        const PackedColor look = kOwnColor ? PackedColor::fromBits(child->lookBits())
+                                           : PackedColor(mix(child->look_, color, cc, co));
+        Quad& q = *at++;
+        if constexpr (kShiftOnly) {
+            sprite->writeQuad(q, local.a, local.b, local.c, local.d,
+                              Vec2(shift.x + wtx, shift.y + wty), look);
+        } else {
+            const AffineTransform own{local.a, local.b, local.c, local.d, shift.x, shift.y};
+            sprite->writeQuad(q, world * own, look);
+        }
+    }
+    if (runTexture) drawList_.endQuadRun(command, static_cast<size_t>(at - runBegin));
+    drawList_.quads.resizeTo(at);
+    return i;
+}
+
 void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
                         bool cascadeColor, bool cascadeOpacity) {
     if (!node->visible_) return;
@@ -205,41 +276,10 @@ void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B 
     // The children that have none of their own (most of a busy layer: sprites) are drawn here,
     // without a call of their own; the rest recurse.
     DrawContext leaf{drawList_, world, color};
-    // Most layers only move what they hold (no scale or turn of their own): a child's world is
-    // then its own transform shifted, the same values the full product gives.
-    const bool shiftOnly = world.a == 1.0f && world.b == 0.0f && world.c == 0.0f && world.d == 1.0f;
-    const bool ownColor = !cc && !co;
     for (; i < count; ++i) {
         // The sprites among the children go into one row of quad records; anything else that
         // draws ends the row first.
-        DrawList::QuadRow row(drawList_, count - i);
-        for (; i < count; ++i) {
-            // Big flat layers: fetch a sibling a few ahead while this one draws.
-            if (i + 4 < count) prefetchNode(children[i + 4]);
-            Node* child = children[i];
-            if (!child->spriteQuad_ || !child->children_.empty() ||
-                child->clipMode_ != Node::ClipMode::None)
-                break;
-            if (!child->visible_) continue;
-            const auto* sprite = static_cast<const Sprite*>(child);
-            const Texture* t = sprite->drawTexture();
-            if (!t) continue;
-            // The translation as it was worked out (a move changes it every frame: reading it
-            // back straight after the store would stall), the rest read in place.
-            const Vec2 shift = child->currentTranslation();
-            const Node::Shape& local = child->shape_;
-            const PackedColor look = ownColor ? PackedColor::fromBits(child->lookBits())
-                                              : PackedColor(mix(child->look_, color, cc, co));
-            Quad& q = row.next(t, sprite->blendFunc());
-            if (shiftOnly) [[likely]] {
-                sprite->writeQuad(q, local.a, local.b, local.c, local.d,
-                                  Vec2(shift.x + world.tx, shift.y + world.ty), look);
-            } else {
-                const AffineTransform own{local.a, local.b, local.c, local.d, shift.x, shift.y};
-                sprite->writeQuad(q, world * own, look);
-            }
-        }
-        row.close();
+        i = drawSpriteRow(children, i, world, color, cc, co);
         if (i == count) break;
         Node* child = children[i];
         if (!child->children_.empty() || child->clipMode_ != Node::ClipMode::None) {
