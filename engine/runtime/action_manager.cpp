@@ -137,44 +137,79 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     Entry* const entries = entries_.data();
     const size_t count = entries_.size();
     const FlatStep* const steps = steps_.data();
-    for (; i < count; ++i) {
-        // The nodes are spread over the heap: ask for one a few ahead (the entries and steps are
-        // read in order, which the processor sees for itself).
-        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
-        Entry& e = entries[i];
-        FlatChain& c = e.chain;
-        const FlatChain::Ready ready = c.ready;
-        if (ready == FlatChain::Ready::No) {
-            if (c.dead) continue;
-            break;
-        }
-        if (!runnable(e.target)) continue;
-        const double elapsed = c.elapsed + dt;
-        // The round (or the chain) must go on past this frame.
-        if (elapsed + kIntervalEndSlack >= c.duration) break;
-        const FlatStep* s = steps + c.first;
+    // Two passes over a batch of entries: the first does the chains' bookkeeping and notes where
+    // each step stands, the second eases and places the nodes. Apart, each loop is short enough
+    // for the processor to work on several entries at once (the easing's maths is slow to
+    // finish, and the bookkeeping between two of them would otherwise fill the wait). The nodes
+    // are placed in the entries' order, before anything else runs.
+    struct Placement {
+        const FlatStep* step;
+        Node* target;
         float t;
-        if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
-            t = static_cast<float>(elapsed * c.inverseDuration);
-            s += c.current;
-            const double now = static_cast<double>(t) * c.duration;
-            if (t >= 1.0f || now + kStepEndSlack >= s->end) break;
-            t = static_cast<float>((now - s->begin) * s->inverseLength);
-        } else {
-            t = c.shape == FlatChain::Shape::Forever
-                    ? static_cast<float>(elapsed * c.inverseDuration)
-                    : static_cast<float>(elapsed / c.duration);
-            if (c.sequence) {
-                if (t >= 1.0f) break;
+    };
+    constexpr size_t kBatch = 64;
+    Placement batch[kBatch];
+    bool more = true;
+    while (more) {
+        size_t n = 0;
+        for (; n < kBatch; ++i) {
+            if (i >= count) {
+                more = false;
+                break;
+            }
+            // The nodes are spread over the heap: ask for one a few ahead (the entries and steps
+            // are read in order, which the processor sees for itself).
+            if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
+            Entry& e = entries[i];
+            FlatChain& c = e.chain;
+            const FlatChain::Ready ready = c.ready;
+            if (ready == FlatChain::Ready::No) {
+                if (c.dead) continue;
+                more = false;
+                break;
+            }
+            if (!runnable(e.target)) continue;
+            const double elapsed = c.elapsed + dt;
+            // The round (or the chain) must go on past this frame.
+            if (elapsed + kIntervalEndSlack >= c.duration) {
+                more = false;
+                break;
+            }
+            const FlatStep* s = steps + c.first;
+            float t;
+            if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
+                t = static_cast<float>(elapsed * c.inverseDuration);
                 s += c.current;
                 const double now = static_cast<double>(t) * c.duration;
-                if (now + kStepEndSlack >= s->end) break;
+                if (t >= 1.0f || now + kStepEndSlack >= s->end) {
+                    more = false;
+                    break;
+                }
                 t = static_cast<float>((now - s->begin) * s->inverseLength);
+            } else {
+                t = c.shape == FlatChain::Shape::Forever
+                        ? static_cast<float>(elapsed * c.inverseDuration)
+                        : static_cast<float>(elapsed / c.duration);
+                if (c.sequence) {
+                    if (t >= 1.0f) {
+                        more = false;
+                        break;
+                    }
+                    s += c.current;
+                    const double now = static_cast<double>(t) * c.duration;
+                    if (now + kStepEndSlack >= s->end) {
+                        more = false;
+                        break;
+                    }
+                    t = static_cast<float>((now - s->begin) * s->inverseLength);
+                }
             }
+            c.elapsed = elapsed;
+            if (s->kind == FlatStep::Kind::Delay) continue;
+            batch[n++] = Placement{s, e.target, t};
         }
-        c.elapsed = elapsed;
-        if (s->kind == FlatStep::Kind::Delay) continue;
-        updateMovingFlatStep(*s, e.target, t);
+        for (size_t k = 0; k < n; ++k)
+            updateMovingFlatStep(*batch[k].step, batch[k].target, batch[k].t);
     }
     return i;
 }
