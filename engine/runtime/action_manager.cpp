@@ -157,9 +157,6 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                 more = false;
                 break;
             }
-            // The nodes are spread over the heap: ask for one a few ahead (the entries and steps
-            // are read in order, which the processor sees for itself).
-            if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].target);
             Entry& e = entries[i];
             FlatChain& c = e.chain;
             const FlatChain::Ready ready = c.ready;

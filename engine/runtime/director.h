@@ -151,8 +151,8 @@ private:
     // The common frame (no lifted nodes): draws while walking, clipping subtrees through walk.
     // Draws the sprites among `children` from `i` on (those with no children and no clip) as
     // one row of quad records; returns the index of the first child it did not draw.
-    size_t drawSpriteRow(const std::vector<Node*>& children, size_t i,
-                         const AffineTransform& world, Color4B color, bool cc, bool co);
+    size_t drawSpriteRow(const std::vector<Node*>& children, size_t i, const AffineTransform& world,
+                         Color4B color, bool cc, bool co);
     // The same for a layer that only moves what it holds (kShiftOnly) and passes no colour
     // down (kOwnColor): each case its own loop, with nothing of the other cases in it.
     template <bool kShiftOnly, bool kOwnColor>
