@@ -255,6 +255,12 @@ TEST_F(EngineTest, SpriteRowsDrawWhatTheSortedDrawDoesFrameAfterFrame) {
             if (frame == 2 && i % 2 == 0) movers[i]->setScale(1.25f);
             if (frame == 3 && i % 3 == 0) movers[i]->setAnchorPoint({0.2f, 0.9f});
         }
+        // Sprites of the row that stop drawing, or stop being a plain sprite, and come back.
+        movers[2]->setVisible(frame % 2 == 0);
+        if (frame == 1) movers[4]->addChild(Sprite::create("box40.png"), 0, "kid");
+        if (frame == 2) movers[4]->getChildByName("kid")->removeFromParent();
+        if (frame == 1) movers[5]->setTexture(std::shared_ptr<Texture>());
+        if (frame == 3) movers[5]->setTexture("box60.png");
         const TriangleList rows = frameDrawn(false);
         const std::vector<DrawCommand> rowCommands = commands;
         const TriangleList one = frameDrawn(true);
@@ -282,6 +288,7 @@ TEST_F(EngineTest, SpriteRowsDrawWhatTheSortedDrawDoesFrameAfterFrame) {
         }
         // Every moved sprite's picture starts where its own figures put it.
         for (size_t i = 0; i < movers.size(); ++i) {
+            if (!movers[i]->isVisible() || !movers[i]->getTexture()) continue;
             const Vec2 corner = expectedOrigin(movers[i]);
             bool found = false;
             for (const Vertex& v : rows.vertices)
