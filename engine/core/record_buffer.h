@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -17,30 +16,14 @@ class RecordBuffer {
 
 public:
     RecordBuffer() = default;
-    RecordBuffer(const RecordBuffer& o) { *this = o; }
-    RecordBuffer& operator=(const RecordBuffer& o) {
-        if (this != &o) {
-            clear();
-            reserve(o.size_);
-            if (o.size_) std::memcpy(data_, o.data_, o.size_ * sizeof(T));
-            size_ = o.size_;
-        }
-        return *this;
-    }
+    RecordBuffer(const RecordBuffer&) = delete;
+    RecordBuffer& operator=(const RecordBuffer&) = delete;
     ~RecordBuffer() { std::free(data_); }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    size_t capacity() const { return capacity_; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-    T& back() { return data_[size_ - 1]; }
 
     void clear() { size_ = 0; }
     void reserve(size_t n) {
@@ -65,11 +48,6 @@ public:
         if (size_ == capacity_) [[unlikely]]
             reserve(size_ + 1);
         return data_[size_++];
-    }
-    void push_back(const T& v) {
-        // A copy first: `v` may lie in this buffer.
-        const T copy = v;
-        append() = copy;
     }
 
 private:

@@ -149,55 +149,39 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     };
     constexpr size_t kBatch = 64;
     Placement batch[kBatch];
-    bool more = true;
-    while (more) {
-        size_t n = 0;
-        for (; n < kBatch; ++i) {
-            if (i >= count) {
-                more = false;
-                break;
-            }
+    // A batch that fills up is followed by another; one that stops short ended at the last
+    // entry or at one that needs the full step.
+    for (size_t n = kBatch; n == kBatch;) {
+        n = 0;
+        for (; n < kBatch && i < count; ++i) {
             Entry& e = entries[i];
             FlatChain& c = e.chain;
             const FlatChain::Ready ready = c.ready;
             if (ready == FlatChain::Ready::No) {
                 if (c.dead) continue;
-                more = false;
                 break;
             }
             if (!runnable(e.target)) continue;
             const double elapsed = c.elapsed + dt;
             // The round (or the chain) must go on past this frame.
-            if (elapsed + kIntervalEndSlack >= c.duration) {
-                more = false;
-                break;
-            }
+            if (elapsed + kIntervalEndSlack >= c.duration) break;
             const FlatStep* s = steps + c.first;
             float t;
             if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
                 t = static_cast<float>(elapsed * c.inverseDuration);
                 s += c.current;
                 const double now = static_cast<double>(t) * c.duration;
-                if (t >= 1.0f || now + kStepEndSlack >= s->end) {
-                    more = false;
-                    break;
-                }
+                if (t >= 1.0f || now + kStepEndSlack >= s->end) break;
                 t = static_cast<float>((now - s->begin) * s->inverseLength);
             } else {
                 t = c.shape == FlatChain::Shape::Forever
                         ? static_cast<float>(elapsed * c.inverseDuration)
                         : static_cast<float>(elapsed / c.duration);
                 if (c.sequence) {
-                    if (t >= 1.0f) {
-                        more = false;
-                        break;
-                    }
+                    if (t >= 1.0f) break;
                     s += c.current;
                     const double now = static_cast<double>(t) * c.duration;
-                    if (now + kStepEndSlack >= s->end) {
-                        more = false;
-                        break;
-                    }
+                    if (now + kStepEndSlack >= s->end) break;
                     t = static_cast<float>((now - s->begin) * s->inverseLength);
                 }
             }

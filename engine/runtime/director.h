@@ -148,7 +148,6 @@ private:
               bool cascadeColor, bool cascadeOpacity, bool grouped, float groupZ,
               bool includeHidden, Sink& sink);
     void emit(Node* node, const AffineTransform& world, Color4B color, uint8_t kind);
-    // The common frame (no lifted nodes): draws while walking, clipping subtrees through walk.
     // Draws the sprites among `children` from `i` on (those with no children and no clip) as
     // one row of quad records; returns the index of the first child it did not draw.
     size_t drawSpriteRow(const std::vector<Node*>& children, size_t i, const AffineTransform& world,
@@ -158,6 +157,7 @@ private:
     template <bool kShiftOnly, bool kOwnColor>
     size_t drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
                            const AffineTransform& world, Color4B color, bool cc, bool co);
+    // The common frame (no lifted nodes): draws while walking, clipping subtrees through walk.
     void drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
                   bool cascadeColor, bool cascadeOpacity);
     void drainPool();
