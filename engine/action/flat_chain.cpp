@@ -1,5 +1,7 @@
 #include "action/flat_chain.h"
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "action/actions.h"
@@ -100,8 +102,22 @@ struct FlatChainReader {
             inner = interval;
         }
         if (!inner || !body(*inner, c, steps)) return false;
+        if (c.shape == FlatChain::Shape::Forever && c.sequence && c.duration > 0.0)
+            for (size_t k = c.first; k < steps.size(); ++k)
+                steps[k].plainUntil = plainUntil(c, steps[k]);
         chain = c;
         return true;
+    }
+
+    // Below which round time a frame of a repeat-forever of a sequence surely stays inside the
+    // step (the manager's exact tests: the round time plus its slack short of the round, the
+    // progress t = float(time / duration) short of 1, and t * duration plus the step's slack
+    // short of the step's end). Those tests round t to a float (a relative error of 6e-8) and
+    // work in doubles; the bound keeps a millionth of the magnitudes in hand, far more than those
+    // errors, so a time below it passes all three. A time at or above it takes the full step.
+    static double plainUntil(const FlatChain& c, const FlatStep& s) {
+        const double edge = std::min(c.duration - kIntervalEndSlack, s.end - kStepEndSlack);
+        return edge - 1e-6 * (c.duration + std::abs(s.end) + kIntervalEndSlack);
     }
 };
 

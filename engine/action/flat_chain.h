@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "action/action.h"
@@ -57,6 +58,9 @@ struct alignas(64) FlatStep {
     double begin = 0.0;
     double end = 0.0;
     double inverseLength = 0.0;
+    // In a repeat-forever of a sequence: while the round's time is below this, the frame neither
+    // ends the step nor the round (a bound a little short of the exact one; see flattenChain).
+    double plainUntil = -std::numeric_limits<double>::infinity();
     union {
         // An Other step: the action it is driven through.
         FiniteTimeAction* action = nullptr;

@@ -142,13 +142,11 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     // for the processor to work on several entries at once (the easing's maths is slow to
     // finish, and the bookkeeping between two of them would otherwise fill the wait). The nodes
     // are placed in the entries' order, before anything else runs.
-    struct Placement {
-        const FlatStep* step;
-        Node* target;
-        float t;
-    };
     constexpr size_t kBatch = 64;
-    Placement batch[kBatch];
+    // One array a field: each is filled with a single store.
+    const FlatStep* placeStep[kBatch];
+    Node* placeTarget[kBatch];
+    float placeAt[kBatch];
     // A batch that fills up is followed by another; one that stops short ended at the last
     // entry or at one that needs the full step.
     for (size_t n = kBatch; n == kBatch;) {
@@ -163,17 +161,20 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
             }
             if (!runnable(e.target)) continue;
             const double elapsed = c.elapsed + dt;
-            // The round (or the chain) must go on past this frame.
-            if (elapsed + kIntervalEndSlack >= c.duration) break;
             const FlatStep* s = steps + c.first;
             float t;
             if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
-                t = static_cast<float>(elapsed * c.inverseDuration);
                 s += c.current;
-                const double now = static_cast<double>(t) * c.duration;
-                if (t >= 1.0f || now + kStepEndSlack >= s->end) break;
+                // Neither the step nor the round ends in this frame: the step's bound is a little
+                // short of the full step's exact tests, and a time past it goes through them.
+                if (!(elapsed < s->plainUntil)) break;
+                const double now =
+                    static_cast<double>(static_cast<float>(elapsed * c.inverseDuration)) *
+                    c.duration;
                 t = static_cast<float>((now - s->begin) * s->inverseLength);
             } else {
+                // The round (or the chain) must go on past this frame.
+                if (elapsed + kIntervalEndSlack >= c.duration) break;
                 t = c.shape == FlatChain::Shape::Forever
                         ? static_cast<float>(elapsed * c.inverseDuration)
                         : static_cast<float>(elapsed / c.duration);
@@ -187,10 +188,13 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
             }
             c.elapsed = elapsed;
             if (s->kind == FlatStep::Kind::Delay) continue;
-            batch[n++] = Placement{s, e.target, t};
+            placeStep[n] = s;
+            placeTarget[n] = e.target;
+            placeAt[n] = t;
+            ++n;
         }
         for (size_t k = 0; k < n; ++k)
-            updateMovingFlatStep(*batch[k].step, batch[k].target, batch[k].t);
+            updateMovingFlatStep(*placeStep[k], placeTarget[k], placeAt[k]);
     }
     return i;
 }

@@ -372,6 +372,12 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
              return RepeatForever::create(
                  Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'f')));
          }},
+        {"forever moves a quarter second each, frames landing on and just past their ends",
+         [](std::string&) {
+             return RepeatForever::create(Sequence::create(
+                 MoveBy::create(0.25f, {8, 0}), EaseIn::create(MoveTo::create(0.25f, {0, 0}), 2.0f),
+                 ScaleTo::create(0.5f, 1.5f)));
+         }},
         {"an instant move forever",
          [](std::string&) {
              return RepeatForever::create(MoveBy::create(0.0f, {0, 1}));
@@ -383,8 +389,10 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
                                   MoveBy::create(0.1f, {4, 0}), mark(trace, 'h')));
          }},
     };
-    // Frame steps that land on and off the steps' ends.
-    const float steps[] = {1.0f / 60.0f, 1.0f / 7.0f, 0.013f, 0.1f};
+    // Frame steps that land on and off the steps' ends (a quarter second exactly, and the float
+    // just above it: a frame that ends a hair past a step must end that step).
+    const float steps[] = {1.0f / 60.0f, 1.0f / 7.0f, 0.013f,
+                           0.1f,         0.125f,      std::nextafter(0.25f, 1.0f)};
     for (const Case& c : cases) {
         for (float dt : steps) {
             const std::string where = std::string(c.name) + " dt " + std::to_string(dt);
