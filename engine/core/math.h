@@ -63,6 +63,13 @@ inline constexpr Vec2 operator*(float s, Vec2 v) {
     return {v.x * s, v.y * s};
 }
 
+// The two edges of a parallelogram from its first corner, as a quad is drawn: the far end of the
+// first edge is the second corner, of the second the fourth.
+struct QuadEdges {
+    Vec2 x;
+    Vec2 y;
+};
+
 struct Size {
     float width = 0.0f;
     float height = 0.0f;

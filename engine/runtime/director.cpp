@@ -231,14 +231,13 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
         // The translation as it was worked out (reading back a fresh store would stall), the
         // rest read in place.
         const Vec2 shift = child->currentTranslation();
-        const Node::Shape& local = child->shape_;
         const PackedColor look = kOwnColor ? PackedColor::fromBits(child->lookBits())
                                            : PackedColor(mix(child->look_, color, cc, co));
         Quad& q = *at++;
         if constexpr (kShiftOnly) {
-            sprite->writeQuad(q, local.a, local.b, local.c, local.d,
-                              Vec2(shift.x + wtx, shift.y + wty), look);
+            sprite->writeQuad(q, Vec2(shift.x + wtx, shift.y + wty), child->edges_, look);
         } else {
+            const Node::Shape& local = child->shape_;
             const AffineTransform own{local.a, local.b, local.c, local.d, shift.x, shift.y};
             sprite->writeQuad(q, world * own, look);
         }

@@ -33,7 +33,8 @@ struct DrawContext {
     Color4B color;
 };
 
-class Node {
+// On a cache line of its own: a frame reads a node line by line (see the fields below).
+class alignas(64) Node {
 public:
     static constexpr int kInvalidTag = -1;
     // Repeat count meaning "until unscheduled".
@@ -286,7 +287,7 @@ private:
     }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
-    // lines of each node as it can. The first line holds all a move reads and writes (flags,
+    // lines of each node as it can (a node starts on a line of its own, so these are the lines). The first line holds all a move reads and writes (flags,
     // position, the cached translation and what it is worked out from); the second the rest of
     // what a draw reads.
     Node* parent_ = nullptr;
@@ -315,6 +316,11 @@ private:
     mutable std::vector<Node*> children_;
     Size size_;
     mutable Shape shape_;
+    // The content's two edges under the scale and turn (the shape times the content size): a
+    // sprite's quad when its parent only moves it.
+    mutable QuadEdges edges_;
+
+    // The rest of what the shape is worked out from.
     Vec2 anchor_{0.5f, 0.5f};
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float globalZ_ = 0.0f;
@@ -348,6 +354,8 @@ inline Vec2 Node::refreshTranslation() const {
             t.d = scaleY_;
         }
         shape_ = Shape{t.a, t.b, t.c, t.d};
+        edges_ = QuadEdges{Vec2(t.a * size_.width, t.b * size_.width),
+                           Vec2(t.c * size_.height, t.d * size_.height)};
         anchorOffset_ = Vec2(t.a * anchor.x + t.c * anchor.y, t.b * anchor.x + t.d * anchor.y);
         shapeDirty_ = false;
     }

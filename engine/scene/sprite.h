@@ -3,6 +3,8 @@
 // missing picture is never shown blank. Its content size is the picture's size.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -67,8 +69,20 @@ public:
         q.origin = origin;
         q.edgeX = Vec2(a * s.width, b * s.width);
         q.edgeY = Vec2(c * s.height, d * s.height);
-        q.uvOrigin = uvOrigin_;
-        q.uvFar = uvFar_;
+        q.uvOrigin = uvs_[0];
+        q.uvFar = uvs_[1];
+        q.color = color;
+    }
+    // The same when the parent only moves the sprite: its edges as the node keeps them.
+    [[gnu::always_inline]] void writeQuad(Quad& q, Vec2 origin, const QuadEdges& edges,
+                                          PackedColor color) const {
+        q.origin = origin;
+        // Each pair lies side by side in both records: copied whole.
+        static_assert(offsetof(Quad, edgeY) == offsetof(Quad, edgeX) + sizeof(Vec2) &&
+                      sizeof(QuadEdges) == 2 * sizeof(Vec2));
+        std::memcpy(static_cast<void*>(&q.edgeX), &edges, sizeof edges);
+        static_assert(offsetof(Quad, uvFar) == offsetof(Quad, uvOrigin) + sizeof(Vec2));
+        std::memcpy(static_cast<void*>(&q.uvOrigin), uvs_, sizeof uvs_);
         q.color = color;
     }
 
@@ -77,12 +91,13 @@ private:
     // quad's first and third corners, after the flips.
     void placeUvs();
 
-    // Read by every frame, together: the picture, what it binds, its corners' uvs, the blend.
-    std::shared_ptr<Texture> texture_;
+    // Read by every frame, together: what it binds, its corners' uvs, the blend.
     const Texture* drawTexture_ = nullptr;
-    Vec2 uvOrigin_;
-    Vec2 uvFar_;
+    // At the quad's first and third corners.
+    Vec2 uvs_[2];
     BlendFunc blend_;
+    // The picture.
+    std::shared_ptr<Texture> texture_;
     bool flipX_ = false;
     bool flipY_ = false;
 };

@@ -260,7 +260,8 @@ TEST_F(EngineTest, SpriteRowsDrawWhatTheSortedDrawDoesFrameAfterFrame) {
         if (frame == 1) movers[4]->addChild(Sprite::create("box40.png"), 0, "kid");
         if (frame == 2) movers[4]->getChildByName("kid")->removeFromParent();
         if (frame == 1) movers[5]->setTexture(std::shared_ptr<Texture>());
-        if (frame == 3) movers[5]->setTexture("box60.png");
+        // Back with a picture of another size: the quad's edges follow.
+        if (frame == 3) movers[5]->setTexture("box40.png");
         const TriangleList rows = frameDrawn(false);
         const std::vector<DrawCommand> rowCommands = commands;
         const TriangleList one = frameDrawn(true);
