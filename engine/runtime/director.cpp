@@ -14,13 +14,12 @@ namespace stove {
 namespace {
 enum ItemKind : uint8_t { kDraw, kClipBegin, kClipContent, kClipEnd, kScissorBegin, kScissorEnd };
 
-// The node's first cache lines (flags, geometry, transform) and the line after them, where a
-// drawable keeps what it draws with.
+// The node's first two cache lines: its flags and transform, and its shape with (for a sprite)
+// what its quad is drawn with.
 inline void prefetchNode(const Node* n) {
     const char* p = reinterpret_cast<const char*>(n);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 192);
 }
 
 inline Color4B mix(Color4B own, Color4B parent, bool cascadeColor, bool cascadeOpacity) {
@@ -210,20 +209,18 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
         // Big flat layers: fetch a sibling a few ahead while this one draws.
         if (i + 4 < count) prefetchNode(nodes[i + 4]);
         Node* child = nodes[i];
-        if (!child->spriteQuad_ || !child->children_.empty() ||
-            child->clipMode_ != Node::ClipMode::None)
-            break;
+        if (!child->rowQuad_) break;
         if (!child->visible_) continue;
         const auto* sprite = static_cast<const Sprite*>(child);
-        const Texture* t = sprite->drawTexture();
+        const Node::QuadLook& quad = child->quadLook_;
+        const Texture* t = quad.texture;
         if (!t) continue;
         // The blend as one word (a pair stored field by field and read back whole would stall).
-        const BlendFunc blend = sprite->blendFunc();
-        const uint64_t blendBits = std::bit_cast<uint64_t>(blend);
+        const uint64_t blendBits = quad.blend;
         if (t != runTexture || blendBits != runBlend) [[unlikely]] {
             // The first sprite always starts a run: no texture is nullptr.
             if (runTexture) drawList_.endQuadRun(command, static_cast<size_t>(at - runBegin));
-            command = drawList_.startQuadRun(at, t, blend);
+            command = drawList_.startQuadRun(at, t, std::bit_cast<BlendFunc>(blendBits));
             runBegin = at;
             runTexture = t;
             runBlend = blendBits;

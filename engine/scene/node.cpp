@@ -75,6 +75,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->localZ_ = localZOrder;
     child->arrival_ = nextArrival();
     children_.push_back(child);
+    refreshRowQuad();
     childrenDirty_ = true;
     child->markTransformDirty();
     if (running_) child->enterTree();
@@ -96,6 +97,7 @@ void Node::detach(bool doCleanup) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        parent_->refreshRowQuad();
         parent_ = nullptr;
     }
     nodeHost().releaseAtFrameEnd(this);

@@ -22,6 +22,7 @@ namespace stove {
 
 class Action;
 class DrawList;
+class Texture;
 class TouchListener;
 class KeyListener;
 
@@ -253,10 +254,27 @@ public:
 
 protected:
     // Clipping nodes and scroll views say how they clip.
-    void setClipMode(ClipMode m) { clipMode_ = m; }
+    void setClipMode(ClipMode m) {
+        clipMode_ = m;
+        refreshRowQuad();
+    }
     // Sprites say they draw one quad and nothing else (their draw is final), so the director
     // draws them without a virtual call.
-    void setSpriteQuad() { spriteQuad_ = true; }
+    void setSpriteQuad() {
+        spriteQuad_ = true;
+        refreshRowQuad();
+    }
+    // What a node that draws one quad record (a sprite) draws it with, kept by the node beside
+    // the quad's edges so that a frame reads one line for all of it: the texture it binds
+    // (nullptr: nothing), the texture coordinates at the quad's first and third corners, and the
+    // blend (a BlendFunc's bytes, compared as one word).
+    struct QuadLook {
+        const Texture* texture = nullptr;
+        Vec2 uvs[2];
+        uint64_t blend = 0;
+    };
+    QuadLook& quadLook() { return quadLook_; }
+    const QuadLook& quadLook() const { return quadLook_; }
     // The tint and opacity as one word (the bytes of a Color4B), for a record written whole.
     uint32_t lookBits() const { return std::bit_cast<uint32_t>(look_); }
 
@@ -285,11 +303,17 @@ private:
         transformDirty_ = true;
         shapeDirty_ = true;
     }
+    // Whether the director may write this node straight into a row of quad records: a node that
+    // draws one quad, with no children and no clip.
+    void refreshRowQuad() {
+        rowQuad_ = spriteQuad_ && children_.empty() && clipMode_ == ClipMode::None;
+    }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
-    // lines of each node as it can (a node starts on a line of its own, so these are the lines). The first line holds all a move reads and writes (flags,
-    // position, the cached translation and what it is worked out from); the second the rest of
-    // what a draw reads.
+    // lines of each node as it can (a node starts on a line of its own, so these are the lines).
+    // The first line holds all a move reads and writes (flags, position, the cached translation
+    // and what it is worked out from); the second the rest of what a draw reads (the shape, and
+    // for a sprite its quad's edges and look).
     Node* parent_ = nullptr;
     bool running_ = false;
     bool paused_ = false;
@@ -302,6 +326,7 @@ private:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     ClipMode clipMode_ = ClipMode::None;
+    bool rowQuad_ = false;
     // Tint and opacity together, as a frame reads them (in one load).
     alignas(4) Color4B look_;
     Vec2 position_;
@@ -313,14 +338,15 @@ private:
     float rotation_ = 0.0f;
     int localZ_ = 0;
 
-    mutable std::vector<Node*> children_;
-    Size size_;
     mutable Shape shape_;
     // The content's two edges under the scale and turn (the shape times the content size): a
     // sprite's quad when its parent only moves it.
     mutable QuadEdges edges_;
+    QuadLook quadLook_;
 
+    mutable std::vector<Node*> children_;
     // The rest of what the shape is worked out from.
+    Size size_;
     Vec2 anchor_{0.5f, 0.5f};
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float globalZ_ = 0.0f;

@@ -36,11 +36,11 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::placeUvs() {
-    drawTexture_ = texture_ ? texture_->drawTexture() : nullptr;
+    quadLook().texture = texture_ ? texture_->drawTexture() : nullptr;
     if (!texture_) return;
     const float u0 = flipX_ ? 1.0f : 0.0f, vBottom = flipY_ ? 0.0f : 1.0f;
-    uvs_[0] = texture_->toDrawUv(Vec2(u0, vBottom));
-    uvs_[1] = texture_->toDrawUv(Vec2(1.0f - u0, 1.0f - vBottom));
+    quadLook().uvs[0] = texture_->toDrawUv(Vec2(u0, vBottom));
+    quadLook().uvs[1] = texture_->toDrawUv(Vec2(1.0f - u0, 1.0f - vBottom));
 }
 
 const std::string& Sprite::getTextureName() const {

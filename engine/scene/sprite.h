@@ -3,6 +3,7 @@
 // missing picture is never shown blank. Its content size is the picture's size.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -22,7 +23,10 @@ public:
     // A sprite with no picture (draws nothing, size 0) to hold children.
     static Sprite* createEmpty();
 
-    Sprite() { setSpriteQuad(); }
+    Sprite() {
+        setSpriteQuad();
+        setBlendFunc(BlendFunc{});
+    }
 
     // Switches the picture; the content size follows. A name that cannot be loaded leaves the
     // sprite as it was and returns false.
@@ -42,20 +46,20 @@ public:
         placeUvs();
     }
     bool isFlippedY() const { return flipY_; }
-    void setBlendFunc(BlendFunc b) { blend_ = b; }
-    BlendFunc getBlendFunc() const { return blend_; }
+    void setBlendFunc(BlendFunc b) { quadLook().blend = std::bit_cast<uint64_t>(b); }
+    BlendFunc getBlendFunc() const { return blendFunc(); }
 
     // A sprite draws its one quad and nothing else, in every subclass.
     void draw(DrawContext& ctx) final { drawQuad(ctx.list, ctx.world, ctx.color); }
     // The same, called by the director straight (world: the sprite's world transform).
     [[gnu::always_inline]] void drawQuad(DrawList& list, const AffineTransform& world,
                                          Color4B color) const {
-        if (!drawTexture_) return;
-        writeQuad(list.newQuad(drawTexture_, blend_), world, color);
+        if (!drawTexture()) return;
+        writeQuad(list.newQuad(drawTexture(), blendFunc()), world, color);
     }
     // What a frame draws with (nullptr: nothing) and how it blends.
-    const Texture* drawTexture() const { return drawTexture_; }
-    BlendFunc blendFunc() const { return blend_; }
+    const Texture* drawTexture() const { return quadLook().texture; }
+    BlendFunc blendFunc() const { return std::bit_cast<BlendFunc>(quadLook().blend); }
     // Fills every field of the sprite's quad record: the corner at the origin and the two
     // transformed edges.
     [[gnu::always_inline]] void writeQuad(Quad& q, const AffineTransform& world,
@@ -69,8 +73,8 @@ public:
         q.origin = origin;
         q.edgeX = Vec2(a * s.width, b * s.width);
         q.edgeY = Vec2(c * s.height, d * s.height);
-        q.uvOrigin = uvs_[0];
-        q.uvFar = uvs_[1];
+        q.uvOrigin = quadLook().uvs[0];
+        q.uvFar = quadLook().uvs[1];
         q.color = color;
     }
     // The same when the parent only moves the sprite: its edges as the node keeps them.
@@ -82,7 +86,7 @@ public:
                       sizeof(QuadEdges) == 2 * sizeof(Vec2));
         std::memcpy(static_cast<void*>(&q.edgeX), &edges, sizeof edges);
         static_assert(offsetof(Quad, uvFar) == offsetof(Quad, uvOrigin) + sizeof(Vec2));
-        std::memcpy(static_cast<void*>(&q.uvOrigin), uvs_, sizeof uvs_);
+        std::memcpy(static_cast<void*>(&q.uvOrigin), quadLook().uvs, sizeof quadLook().uvs);
         q.color = color;
     }
 
@@ -91,12 +95,7 @@ private:
     // quad's first and third corners, after the flips.
     void placeUvs();
 
-    // Read by every frame, together: what it binds, its corners' uvs, the blend.
-    const Texture* drawTexture_ = nullptr;
-    // At the quad's first and third corners.
-    Vec2 uvs_[2];
-    BlendFunc blend_;
-    // The picture.
+    // The picture (what a frame draws with is kept in the node's quad look).
     std::shared_ptr<Texture> texture_;
     bool flipX_ = false;
     bool flipY_ = false;
