@@ -1,9 +1,11 @@
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "action/actions.h"
 #include "action/ease.h"
+#include "action/flat_chain.h"
 #include "engine_fixture.h"
 #include "scene/node.h"
 #include "scene/progress_timer.h"
@@ -417,6 +419,41 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
             EXPECT_EQ(run->getNumberOfRunningActions(), 0) << where;
             run->removeFromParent();
             hand.node->removeFromParent();
+        }
+    }
+}
+
+// A frame of a held repeat-forever sequence is stepped in the quick way while the round's time
+// is below its step's bound; every such time must pass the exact tests of the full step (the
+// round goes on, the progress stays short of 1, the step goes on), over rounds from a hundred
+// thousandth of a second to over an hour and steps of very different lengths.
+TEST(FlatChainTest, StepBoundsStayInsideTheExactTests) {
+    const float lengths[][3] = {
+        {0.00001f, 0.00002f, 0.0f}, {0.03f, 0.4f, 0.0f},    {1.0f / 60.0f, 1.0f / 7.0f, 0.013f},
+        {0.25f, 0.25f, 0.5f},       {3.7f, 0.001f, 100.0f}, {5000.0f, 0.1f, 0.0f}};
+    for (const auto& l : lengths) {
+        std::vector<std::unique_ptr<FiniteTimeAction>> parts;
+        for (float d : l)
+            if (d > 0.0f) parts.push_back(MoveBy::create(d, {1, 0}));
+        auto forever = RepeatForever::create(Sequence::create(std::move(parts)));
+        FlatChain chain;
+        std::vector<FlatStep> steps;
+        ASSERT_TRUE(flattenChain(*forever, chain, steps));
+        for (const FlatStep& step : steps) {
+            SCOPED_TRACE(testing::Message()
+                         << "round " << chain.duration << " step ends " << step.end);
+            // The last few times below the bound.
+            double time = step.plainUntil;
+            for (int i = 0; i < 4; ++i) {
+                time = std::nextafter(time, 0.0);
+                const float t = static_cast<float>(time * chain.inverseDuration);
+                const double now = static_cast<double>(t) * chain.duration;
+                EXPECT_LT(time + kIntervalEndSlack, chain.duration);
+                EXPECT_LT(t, 1.0f);
+                EXPECT_LT(now + kStepEndSlack, step.end);
+            }
+            EXPECT_GT(step.plainUntil, (step.begin + step.end) / 2)
+                << "the bound leaves most of the step to the quick way";
         }
     }
 }
