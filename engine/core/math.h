@@ -63,13 +63,6 @@ inline constexpr Vec2 operator*(float s, Vec2 v) {
     return {v.x * s, v.y * s};
 }
 
-// The two edges of a parallelogram from its first corner, as a quad is drawn: the far end of the
-// first edge is the second corner, of the second the fourth.
-struct QuadEdges {
-    Vec2 x;
-    Vec2 y;
-};
-
 struct Size {
     float width = 0.0f;
     float height = 0.0f;
@@ -82,6 +75,17 @@ struct Size {
     constexpr bool operator==(const Size& o) const = default;
     constexpr bool isZero() const { return width == 0.0f && height == 0.0f; }
 };
+
+// The two edges of a parallelogram from its first corner, as a quad is drawn: the far end of the
+// first edge is the second corner, of the second the fourth.
+struct QuadEdges {
+    Vec2 x;
+    Vec2 y;
+};
+// The edges of a content of `size` under the scale and turn a, b, c, d of a transform.
+inline QuadEdges edgesOf(float a, float b, float c, float d, Size size) {
+    return {Vec2(a * size.width, b * size.width), Vec2(c * size.height, d * size.height)};
+}
 
 struct Rect {
     Vec2 origin;

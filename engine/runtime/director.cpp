@@ -215,7 +215,6 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
         const Node::QuadLook& quad = child->quadLook_;
         const Texture* t = quad.texture;
         if (!t) continue;
-        // The blend as one word (a pair stored field by field and read back whole would stall).
         const uint64_t blendBits = quad.blend;
         if (t != runTexture || blendBits != runBlend) [[unlikely]] {
             // The first sprite always starts a run: no texture is nullptr.

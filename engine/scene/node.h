@@ -380,8 +380,7 @@ inline Vec2 Node::refreshTranslation() const {
             t.d = scaleY_;
         }
         shape_ = Shape{t.a, t.b, t.c, t.d};
-        edges_ = QuadEdges{Vec2(t.a * size_.width, t.b * size_.width),
-                           Vec2(t.c * size_.height, t.d * size_.height)};
+        edges_ = edgesOf(t.a, t.b, t.c, t.d, size_);
         anchorOffset_ = Vec2(t.a * anchor.x + t.c * anchor.y, t.b * anchor.x + t.d * anchor.y);
         shapeDirty_ = false;
     }

@@ -64,20 +64,11 @@ public:
     // transformed edges.
     [[gnu::always_inline]] void writeQuad(Quad& q, const AffineTransform& world,
                                           PackedColor color) const {
-        writeQuad(q, world.a, world.b, world.c, world.d, Vec2(world.tx, world.ty), color);
+        writeQuad(q, Vec2(world.tx, world.ty),
+                  edgesOf(world.a, world.b, world.c, world.d, getContentSize()), color);
     }
-    // The same from the world transform's parts (a drawing loop keeps them in registers).
-    [[gnu::always_inline]] void writeQuad(Quad& q, float a, float b, float c, float d, Vec2 origin,
-                                          PackedColor color) const {
-        const Size s = getContentSize();
-        q.origin = origin;
-        q.edgeX = Vec2(a * s.width, b * s.width);
-        q.edgeY = Vec2(c * s.height, d * s.height);
-        q.uvOrigin = quadLook().uvs[0];
-        q.uvFar = quadLook().uvs[1];
-        q.color = color;
-    }
-    // The same when the parent only moves the sprite: its edges as the node keeps them.
+    // The same from the corner and the edges (a sprite whose parent only moves it: the edges as
+    // its node keeps them).
     [[gnu::always_inline]] void writeQuad(Quad& q, Vec2 origin, const QuadEdges& edges,
                                           PackedColor color) const {
         q.origin = origin;
