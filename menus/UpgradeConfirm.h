@@ -21,7 +21,9 @@ public:
     static UpgradeConfirm* create(UpgradePopup* shelf = nullptr);
     explicit UpgradeConfirm(UpgradePopup* shelf);
 
-    // Builds the confirmation of item `index` of the running truck and plays its entry.
+    // Builds the confirmation of item `index` of the running truck and plays its entry (the
+    // popup's plain PopupCreate builds nothing of its own).
+    using PopupLayer::PopupCreate;
     void PopupCreate(int index);
     void PopupEnter() override;
 

@@ -7,11 +7,11 @@
 // Positions are in logical points (origin bottom left, y up); the Viewport maps them to pixels.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "backend/texture.h"
+#include "core/bits.h"
 #include "core/math.h"
 #include "core/record_buffer.h"
 
@@ -29,14 +29,14 @@ struct PackedColor {
     uint32_t bits = 0xffffffffu;
 
     PackedColor() = default;
-    PackedColor(Color4B c) : bits(std::bit_cast<uint32_t>(c)) {}
+    PackedColor(Color4B c) : bits(stove::bitCast<uint32_t>(c)) {}
     PackedColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : PackedColor(Color4B(r, g, b, a)) {}
     static PackedColor fromBits(uint32_t bits) {
         PackedColor c;
         c.bits = bits;
         return c;
     }
-    operator Color4B() const { return std::bit_cast<Color4B>(bits); }
+    operator Color4B() const { return stove::bitCast<Color4B>(bits); }
 };
 
 // A picture on a parallelogram (a sprite): corners origin, origin + edgeX, origin + edgeX + edgeY
@@ -81,7 +81,7 @@ struct BlendFunc {
     static constexpr BlendFunc additive() { return {kSrcAlpha, kOne}; }
     // One compare of the pair (a draw compares blends for every sprite).
     constexpr bool operator==(const BlendFunc& o) const {
-        return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(o);
+        return stove::bitCast<uint64_t>(*this) == stove::bitCast<uint64_t>(o);
     }
 };
 

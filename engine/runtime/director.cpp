@@ -1,8 +1,8 @@
 #include "runtime/director.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "core/bits.h"
 #include "core/log.h"
 #include "scene/clipping_node.h"
 #include "scene/node.h"
@@ -219,7 +219,7 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
         if (t != runTexture || blendBits != runBlend) [[unlikely]] {
             // The first sprite always starts a run: no texture is nullptr.
             if (runTexture) drawList_.endQuadRun(command, static_cast<size_t>(at - runBegin));
-            command = drawList_.startQuadRun(at, t, std::bit_cast<BlendFunc>(blendBits));
+            command = drawList_.startQuadRun(at, t, stove::bitCast<BlendFunc>(blendBits));
             runBegin = at;
             runTexture = t;
             runBlend = blendBits;

@@ -326,7 +326,7 @@ bool Node::isScheduled(const std::string& key) const {
     return nodeHost().isScheduled(this, key);
 }
 
-Action* Node::runAction(std::unique_ptr<Action> action) {
+Action* Node::runAction(std::unique_ptr<Action>&& action) {
     if (!action) return nullptr;
     return nodeHost().addAction(this, std::move(action));
 }

@@ -8,7 +8,6 @@
 // it was added again in the meantime or is retained.
 #pragma once
 
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bits.h"
 #include "core/math.h"
 
 namespace stove {
@@ -210,7 +210,7 @@ public:
 
     // Takes the action and starts it on this node; it steps while the node is running and not
     // paused. Returns it for stopAction (valid until it ends or is stopped); nullptr is ignored.
-    Action* runAction(std::unique_ptr<Action> action);
+    Action* runAction(std::unique_ptr<Action>&& action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -276,7 +276,7 @@ protected:
     QuadLook& quadLook() { return quadLook_; }
     const QuadLook& quadLook() const { return quadLook_; }
     // The tint and opacity as one word (the bytes of a Color4B), for a record written whole.
-    uint32_t lookBits() const { return std::bit_cast<uint32_t>(look_); }
+    uint32_t lookBits() const { return stove::bitCast<uint32_t>(look_); }
 
 private:
     friend class Director;

@@ -3,13 +3,13 @@
 // missing picture is never shown blank. Its content size is the picture's size.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "backend/renderer.h"
+#include "core/bits.h"
 #include "scene/node.h"
 
 namespace stove {
@@ -46,7 +46,7 @@ public:
         placeUvs();
     }
     bool isFlippedY() const { return flipY_; }
-    void setBlendFunc(BlendFunc b) { quadLook().blend = std::bit_cast<uint64_t>(b); }
+    void setBlendFunc(BlendFunc b) { quadLook().blend = stove::bitCast<uint64_t>(b); }
     BlendFunc getBlendFunc() const { return blendFunc(); }
 
     // A sprite draws its one quad and nothing else, in every subclass.
@@ -59,7 +59,7 @@ public:
     }
     // What a frame draws with (nullptr: nothing) and how it blends.
     const Texture* drawTexture() const { return quadLook().texture; }
-    BlendFunc blendFunc() const { return std::bit_cast<BlendFunc>(quadLook().blend); }
+    BlendFunc blendFunc() const { return stove::bitCast<BlendFunc>(quadLook().blend); }
     // Fills every field of the sprite's quad record: the corner at the origin and the two
     // transformed edges.
     [[gnu::always_inline]] void writeQuad(Quad& q, const AffineTransform& world,

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "core/log.h"
+#include "core/work.h"
 #include "sdl/sdl_libraries.h"
 #include "services/file_system.h"
 
@@ -53,12 +54,12 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::openInBackground() {
     if (mix_ || failed_ || loading_.valid()) return;
-    loading_ = std::async(std::launch::async, [] { return mixerApi(); });
+    loading_ = startWork([] { return mixerApi(); });
 }
 
 void SdlAudio::update() {
     if (open_ || failed_ || !loading_.valid()) return;
-    if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!workReady(loading_)) return;
     mix_ = loading_.get();
     if (!mix_) return withoutLibrary();
     openMixer();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "backend/font_backend.h"
@@ -38,7 +39,9 @@ private:
         int pixels;
         bool bold;
         int outline;
-        auto operator<=>(const Key&) const = default;
+        bool operator<(const Key& o) const {
+            return std::tie(path, pixels, bold, outline) < std::tie(o.path, o.pixels, o.bold, o.outline);
+        }
     };
     // Font file of a spec: asset font or system font; empty when none can be found.
     std::string pathOf(const FontSpec& spec);

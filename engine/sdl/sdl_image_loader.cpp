@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "core/work.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_libraries.h"
 #include "sdl/sdl_texture.h"
@@ -68,7 +69,7 @@ void SdlPictureDecoder::add(const std::string& file) {
 void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Surface*> after) {
     std::string path = assetPath(file);
     if (path.empty() || jobs_.count(file)) return;
-    jobs_.emplace(file, std::async(std::launch::async, [path, after] {
+    jobs_.emplace(file, startWork([path, after] {
                             if (after.valid()) after.wait();
                             return decodeForUpload(path);
                         }).share());

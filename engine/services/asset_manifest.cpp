@@ -7,13 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/from_chars.h"
 #include "core/log.h"
 
 namespace stove {
 
 namespace {
 bool parseFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = stove::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 // Whitespace-separated fields; a field in double quotes may hold spaces ("Tap Button SFX.mp3").

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/from_chars.h"
 #include "core/log.h"
 #include "services/platform.h"
 
@@ -36,7 +37,7 @@ bool parseNumber(const std::string& s, T& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     while (b < e && *b == ' ') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
+    auto [p, ec] = stove::fromChars(b, e, out);
     return ec == std::errc() && p == e && b != e;
 }
 
@@ -506,6 +507,7 @@ void KeyValueStore::flush() {
     if (db_ && inTransaction_) {
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
             inTransaction_ = false;
+            if (saving_ && path_ != ":memory:" && committedListener_) committedListener_();
         } else if (saving_) {
             leaveFile();
         } else {

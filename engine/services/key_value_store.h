@@ -72,6 +72,12 @@ public:
 
     // Commits the writes made since the last flush.
     void flush();
+    // Called after every flush that committed writes to the file (not for a store in memory or
+    // playing from memory): a host whose file system keeps files in memory copies them out to
+    // lasting storage from here. The listener stays across open().
+    void setCommittedListener(std::function<void()> listener) {
+        committedListener_ = std::move(listener);
+    }
 
 private:
     // One write as made, kept until its flush succeeds, so that a failed commit loses nothing.
@@ -117,6 +123,7 @@ private:
     // Wall-clock second of the next try to save again.
     std::time_t nextRetry_ = 0;
     std::function<void()> notSavingListener_;
+    std::function<void()> committedListener_;
 };
 
 // The game's store. Opened by the host (or the test harness) before launch; until then it is an

@@ -15,6 +15,7 @@
 #include "asset_location.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/work.h"
 #include "desktop_host.h"
 #include "frame_gate.h"
 #include "input_replay.h"
@@ -107,7 +108,7 @@ bool DesktopApp::boot(std::string* error) {
         // screen's atlas pages; the main thread takes them once the renderer is there.
         const std::vector<std::string> groups =
             game::firstScreenPictureGroups(options_.truck, options_.level);
-        pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
+        pictures_ = stove::startWork([groups, dir = manifestDir_] {
             PicturesAhead ahead;
             ahead.index = stove::readPictureIndex(dir);
             std::vector<std::string> pages;

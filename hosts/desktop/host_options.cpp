@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/from_chars.h"
+
 namespace desktop {
 
 namespace {
@@ -11,14 +13,14 @@ namespace {
 bool toInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = stove::fromChars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = stove::fromChars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/from_chars.h"
+
 namespace desktop {
 
 namespace {
@@ -50,7 +52,7 @@ const Word* wordOf(Kind kind) {
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = stove::fromChars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 

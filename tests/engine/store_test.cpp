@@ -57,3 +57,34 @@ TEST(Store, ADamagedFileIsSetAsideAndTheGameStillStarts) {
     h.reopenStore();
     EXPECT_EQ(h.store().getInt("Coin"), 2);
 }
+
+// The browser host copies the save out to lasting storage from this call: it must come after
+// every flush that reached the file, and only then (a flush with nothing written, a store in
+// memory and a store that cannot write its file have nothing to copy).
+TEST(Store, TheCommittedListenerHearsOfEveryFlushThatReachedTheFile) {
+    harness::Harness h;
+    auto& s = h.store();
+    int heard = 0;
+    s.setCommittedListener([&] { ++heard; });
+    s.flush();
+    EXPECT_EQ(heard, 0) << "nothing written, nothing to copy";
+    s.setInt("Coin", 10);
+    s.flush();
+    EXPECT_EQ(heard, 1);
+    s.setInt("Coin", 11);
+    s.setInt("Diamond", 2);
+    s.flush();
+    s.flush();
+    EXPECT_EQ(heard, 2) << "one call a commit";
+
+    h.reopenStore();
+    s.setInt("Coin", 12);
+    s.flush();
+    EXPECT_EQ(heard, 3) << "the listener stays across open()";
+
+    ASSERT_TRUE(s.open(":memory:"));
+    s.setInt("Coin", 13);
+    s.flush();
+    EXPECT_EQ(heard, 3) << "a store in memory has no file to copy";
+    s.setCommittedListener(nullptr);
+}
