@@ -99,5 +99,10 @@
     }).catch(() => {});
   }
   canvas.addEventListener('touchend', goFullscreen);
+  // The game reads fingers as fingers (SDL's touch events): the browser must not also turn each
+  // finger into a mouse click, which would tap everything twice, nor scroll or zoom the page
+  // under it.
+  for (const kind of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    canvas.addEventListener(kind, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 })();
