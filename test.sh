@@ -9,6 +9,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCURBSIDE_WERROR=ON
 cmake --build build -j "$JOBS"
 (cd build && ctest --output-on-failure -j "$JOBS")
 
+# The game in a browser: built with Debian's emscripten, its tests under node and in headless
+# chromium (hosts/web/test.sh). CURBSIDE_WEB=0 leaves it out.
+if [ "${CURBSIDE_WEB:-1}" != "0" ]; then
+  JOBS=$JOBS hosts/web/test.sh
+fi
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCURBSIDE_WERROR=ON -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
 # A test that fails here is run once more: the leak checker itself now and then crashes while it
