@@ -35,6 +35,9 @@ bool fixedSteps = false;
 double lastFrameMs = 0;
 int cssWidth = 0, cssHeight = 0;
 long long frames = 0;
+// Main-thread time spent in the game's frames (the benchmark reads it; see bench/).
+double frameMsTotal = 0, frameMsMax = 0;
+long long framesTimed = 0;
 
 // The canvas fills the page (page.css): when the page changes shape, the window follows and the
 // game is fitted anew, as when a desktop window is resized.
@@ -58,6 +61,10 @@ void frame() {
     followPageSize();
     // A scripted run steps 1/60 s a frame, as on the desktop, so it plays out the same.
     app->frame(static_cast<float>(fixedSteps ? 1.0 / 60.0 : std::min(dt, kMaxStep)));
+    const double spent = emscripten_get_now() - now;
+    frameMsTotal += spent;
+    frameMsMax = std::max(frameMsMax, spent);
+    ++framesTimed;
     if (++frames == 1) emscripten_run_script("if (Module.onFirstFrame) Module.onFirstFrame();");
     if (app->quitRequested()) {
         app->saveForExit();
@@ -80,6 +87,19 @@ EMSCRIPTEN_KEEPALIVE void curbside_page_hidden() {
 // Frames the game has run (for the page's own checks).
 EMSCRIPTEN_KEEPALIVE double curbside_frames() {
     return static_cast<double>(frames);
+}
+
+// The mean and the longest main-thread time of the frames since the last call, in ms.
+EMSCRIPTEN_KEEPALIVE double curbside_frame_ms_mean() {
+    const double mean = framesTimed ? frameMsTotal / static_cast<double>(framesTimed) : 0;
+    frameMsTotal = 0;
+    framesTimed = 0;
+    return mean;
+}
+EMSCRIPTEN_KEEPALIVE double curbside_frame_ms_max() {
+    const double longest = frameMsMax;
+    frameMsMax = 0;
+    return longest;
 }
 }
 
