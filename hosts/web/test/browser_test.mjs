@@ -94,8 +94,9 @@ const screens = {
                       averageNear(img, [250, 150, 640, 20], [238, 207, 187], 30)], // the cream panel
   startScreen: (img) => [averageNear(img, [440, 130, 280, 30], [201, 96, 74], 35),  // LEVEL banner
                          averageNear(img, [570, 455, 60, 30], [137, 178, 115], 40)], // its Play
-  // The level under way: its top panel, and truck 1's wooden counter once the target has shown.
-  playing: (img) => [busy(img, [320, 0, 340, 40]), averageNear(img, [0, 260, 1136, 120], [191, 134, 79], 45)],
+  // The level opening: its Target board over the kitchen (red banner, plain cream board).
+  levelTarget: (img) => [averageNear(img, [460, 172, 220, 40], [208, 108, 87], 35),
+                         averageNear(img, [300, 400, 540, 50], [237, 226, 206], 25)],
   won: (img) => [averageNear(img, [380, 280, 380, 30], [241, 223, 189], 30),  // the Success panel
                  averageNear(img, [520, 455, 110, 25], [89, 168, 93], 40)],   // its Next
 };
@@ -151,7 +152,7 @@ test('taps and touches go from the title through the trucks, the level map and t
     await mouseTap(game.page, 354, 255);                     // level 1
     await waitFor(game.page, 'start screen', screens.startScreen);
     await touchTap(game.page, 643, 472);                     // its Play, by a finger
-    await waitFor(game.page, 'the level', screens.playing, 20);
+    await waitFor(game.page, 'the level\'s Target board', screens.levelTarget, 20);
     if (game.errors.length) throw new Error('page errors: ' + game.errors.join(' | '));
   } finally { await browser.close(); }
 });
