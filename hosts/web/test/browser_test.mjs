@@ -195,6 +195,46 @@ test('a level played by an input script is won, and what it paid is kept after a
   } finally { await browser.close(); }
 });
 
+test('a second finger taps while the first rests on the screen', async () => {
+  const { browser } = await launch();
+  try {
+    const game = await openGame(browser, base + 'index.html');
+    await waitFor(game.page, 'title', screens.title, 15);
+    const cdp = await game.page.createCDPSession();
+    const rest = { x: 150, y: 600, id: 0 }, play = { x: 880, y: 415, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [rest, play] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [rest] });
+    await waitFor(game.page, 'truck selection from the second finger', screens.trucks);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } finally { await browser.close(); }
+});
+
+test('a hidden page sends the game to the background and its save out at once', async () => {
+  const { browser } = await launch();
+  try {
+    const game = await openGame(browser, base + 'index.html');
+    await waitFor(game.page, 'title', screens.title, 15);
+    const away = () => game.log.filter((l) => l.includes('game in the background')).length;
+    const before = { away: away(), saves: await game.page.evaluate('Module.savesWritten') };
+    // What the browser does when the tab goes out of sight.
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await game.page.waitForFunction(`Module.savesWritten > ${before.saves}`, { timeout: 5000 })
+      .catch(() => { throw new Error('the save was not written out when the page was hidden'); });
+    await setHidden(false);
+    const until = Date.now() + 5000;
+    while (away() === before.away && Date.now() < until) await sleep(100);
+    if (away() === before.away) throw new Error('the game did not go to the background');
+  } finally { await browser.close(); }
+});
+
 for (const [name, viewport, edges] of [
   ['19:9', { width: 1386, height: 640 }, [[0, 0, 40, 640], [1346, 0, 40, 640]]],
   ['4:3', { width: 1024, height: 768 }, [[0, 0, 1024, 40], [0, 728, 1024, 40], [0, 0, 40, 768]]],
