@@ -37,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -55,6 +56,7 @@ struct Options {
     std::string host = CURBSIDE_HOST_PATH;
     std::string dir;
     bool keep = false;
+    int twinRaces = 0;
 };
 
 struct Progress {
@@ -251,6 +253,88 @@ pid_t spawnHost(const std::vector<std::string>& args) {
     return rc == 0 ? pid : -1;
 }
 
+// Starts the host with its output into files (for the twin races).
+pid_t spawnHostInto(const std::vector<std::string>& args, const std::string& out,
+                    const std::string& err) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two games launched at the same moment on a save that does not exist yet, `races` times. Each
+// game either plays its level (and its result line says what it earned) or refuses to start
+// because the other holds the save; the save must then hold the first launch's wallet plus what
+// every game that played earned: both games' progress, never one written over the other.
+int twinRaces(const Options& o, const fs::path& dir, int races) {
+    int overwritten = 0, refused = 0, bothPlayed = 0, failed = 0;
+    for (int race = 1; race <= races; ++race) {
+        const fs::path save = dir / ("twins-" + std::to_string(race) + ".db");
+        pid_t games[2];
+        std::string out[2], err[2];
+        for (int g = 0; g < 2; ++g) {
+            out[g] = (dir / ("twin-" + std::to_string(g) + ".out")).string();
+            err[g] = (dir / ("twin-" + std::to_string(g) + ".err")).string();
+            games[g] = spawnHostInto({o.host, "--simulate", "--level", "1:1", "--seed",
+                                      std::to_string(race * 2 + g), "--store", save.string()},
+                                     out[g], err[g]);
+        }
+        long long earned = 0, diamonds = 0;
+        int played = 0;
+        for (int g = 0; g < 2; ++g) {
+            int status = 0;
+            waitpid(games[g], &status, 0);
+            const std::string text = slurp(out[g]);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (code == 0 && text.find("\"won\":true") != std::string::npos) {
+                const size_t at = text.find("\"coins\":");
+                earned += at == std::string::npos ? 0 : std::atoll(text.c_str() + at + 8);
+                diamonds += 5;
+                ++played;
+            } else if (code == 1 && slurp(err[g]).find("in use by another game") !=
+                                        std::string::npos) {
+                ++refused;
+            } else {
+                ++failed;
+                std::printf("killstorm: race %d: a game neither played nor refused (status %d)\n",
+                            race, status);
+            }
+        }
+        if (played == 2) ++bothPlayed;
+        Progress p;
+        std::string why;
+        if (!inspect(save.string(), p, why)) {
+            ++failed;
+            std::printf("killstorm: race %d: the save is unsound: %s\n", race, why.c_str());
+            continue;
+        }
+        // The first launch gives 100 coins and 20 diamonds.
+        if (p.coins != 100 + earned || p.diamonds != 20 + diamonds) {
+            ++overwritten;
+            std::printf("killstorm: race %d: %d games played and earned %lld coins and %lld "
+                        "diamonds, but the save holds %lld coins and %lld diamonds\n",
+                        race, played, earned, diamonds, p.coins, p.diamonds);
+        }
+    }
+    std::printf("killstorm: %d twin races: %d times one game refused, %d times both played one "
+                "after the other, %d times progress written over, %d failures\n",
+                races, refused, bothPlayed, overwritten, failed);
+    return overwritten == 0 && failed == 0 ? 0 : 1;
+}
+
 bool setAsideBeside(const fs::path& save) {
     for (const auto& e : fs::directory_iterator(save.parent_path()))
         if (e.path().filename().string().find(".damaged-") != std::string::npos) return true;
@@ -272,12 +356,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.host = v;
         } else if (a == "--dir" && (v = value())) {
             o.dir = v;
+        } else if (a == "--twin-races" && (v = value())) {
+            o.twinRaces = std::max(1, std::atoi(v));
         } else if (a == "--keep") {
             o.keep = true;
         } else {
             std::fprintf(stderr,
                          "usage: killstorm [--kills N] [--seed S] [--max-delay-ms MS] [--host "
-                         "PATH] [--dir DIR] [--keep]\n");
+                         "PATH] [--dir DIR] [--keep] [--twin-races N]\n");
             return false;
         }
     }
@@ -296,6 +382,14 @@ int main(int argc, char** argv) {
                                        ("curbside-killstorm-" + std::to_string(getpid()))
                                  : fs::path(o.dir);
     fs::create_directories(dir);
+    if (o.twinRaces > 0) {
+        const int code = twinRaces(o, dir, o.twinRaces);
+        if (!o.keep) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+        return code;
+    }
     const fs::path save = dir / "curbside.db";
     const std::string shot = (dir / "shot.png").string();
     const std::array<std::string, kKinds> scripts = {"", (dir / "boosters.txt").string(),
@@ -399,7 +493,7 @@ int main(int argc, char** argv) {
             if (std::string bad = existed ? unconserved(kind, before, now) : "";
                 !bad.empty()) {
                 ++broken;
-                fail(round, std::string("a ") + kindName(kind) + " is not conserved: " + bad);
+                fail(round, std::string(kindName(kind)) + " round not conserved: " + bad);
             }
             if (kind == Kind::Level &&
                 (now.coins < before.coins || now.diamonds < before.diamonds ||
