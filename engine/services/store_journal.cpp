@@ -290,6 +290,18 @@ bool moveAside(const std::string& file, std::string& target) {
 
 JournalCheck setAsideForeignJournals(const std::string& path) {
     JournalCheck out;
+    // Copies left by a check that a kill cut short (only the game takes the save's lock, so no
+    // other check is running now).
+    std::error_code ec;
+    const fs::path save(path);
+    const std::string prefix = save.filename().string() + ".check-";
+    fs::directory_iterator it(save.has_parent_path() ? save.parent_path() : fs::path("."), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(typeError))
+            ::unlink(it->path().c_str());
+    }
     struct Side {
         const char* suffix;
         Verdict (*check)(const std::string&, std::string&);
