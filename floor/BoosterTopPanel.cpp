@@ -5,7 +5,6 @@
 #include "action/actions.h"
 #include "state/Globals.h"
 #include "floor/FloorTags.h"
-#include "floor/PATopPanel.h"
 #include "floor/PauseScreen.h"
 #include "floor/TargetScreen.h"
 #include "playarea/PlayareaController.h"
@@ -17,11 +16,11 @@
 
 using namespace stove;
 
-BoosterTopPanel* BoosterTopPanel::create(PATopPanel& controller) {
-    return stove::create<BoosterTopPanel>(controller);
+BoosterTopPanel* BoosterTopPanel::create(BoosterBarLink& level) {
+    return stove::create<BoosterTopPanel>(level);
 }
 
-BoosterTopPanel::BoosterTopPanel(PATopPanel& controller) : controller_(&controller) {
+BoosterTopPanel::BoosterTopPanel(BoosterBarLink& level) : controller_(&level) {
     registerListeners({.keyBack = KeyBack::Enabled, .logCancelled = true});
     container_ = Layer::create();
     addChild(container_);
