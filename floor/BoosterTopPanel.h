@@ -14,18 +14,18 @@ class Label;
 class Sprite;
 }  // namespace stove
 
-class BoosterTopPanel : public ScreenLayer, public PauseScreenLink, public TargetScreenLink {
+class BoosterTopPanel : public ScreenLayer {
 public:
     // The booster bar of `level`.
-    static BoosterTopPanel* create(BoosterBarLink& level);
-    explicit BoosterTopPanel(BoosterBarLink& level);
+    static BoosterTopPanel* create(BoosterBarLink level);
+    explicit BoosterTopPanel(BoosterBarLink level);
 
     // The kitchen layer the level is played in.
-    stove::Node* kitchen() const override;
+    stove::Node* kitchen() const;
 
     void PauseAll();
-    void ResumeAll() override;
-    void PAHintStart() override;
+    void ResumeAll();
+    void PAHintStart();
     // Locks the buttons for `seconds` (a delay run on the container).
     void Touch_Method(float seconds) override;
 
@@ -48,6 +48,6 @@ private:
     stove::Layer* container_ = nullptr;
     stove::Sprite* pause_ = nullptr;
     std::array<BoosterButton, 3> boosters_{};
-    BoosterBarLink* controller_ = nullptr;
+    BoosterBarLink level_;
     bool pausePending_ = false;
 };

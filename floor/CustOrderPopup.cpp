@@ -22,12 +22,12 @@ constexpr float kOffsetTwo = 38, kOffsetThree = 60;
 
 }  // namespace
 
-CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex, OrderBubbleLink& level) {
-    return stove::create<CustOrderPopup>(placeIndex, level);
+CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex, OrderBubbleLink level) {
+    return stove::create<CustOrderPopup>(placeIndex, std::move(level));
 }
 
-CustOrderPopup::CustOrderPopup(int placeIndex, OrderBubbleLink& level)
-    : level_(level), placeIndex_(placeIndex) {
+CustOrderPopup::CustOrderPopup(int placeIndex, OrderBubbleLink level)
+    : level_(std::move(level)), placeIndex_(placeIndex) {
     registerListeners({});
     container_ = Layer::create();
     addChild(container_);
@@ -67,7 +67,7 @@ Vec2 CustOrderPopup::panelCentre() const {
 }
 
 void CustOrderPopup::reportMood() {
-    level_.ChangeMood(placeIndex_, mood_);
+    if (level_.moodChanged) level_.moodChanged(placeIndex_, mood_);
 }
 
 void CustOrderPopup::placeSlot(ZimoSprite* slot, Vec2 at, float height) {
@@ -205,7 +205,7 @@ void CustOrderPopup::TimeOver() {
     shown_ = false;
     PopupClose();
     unschedule("OrderShow");
-    level_.RemoveCustomer(placeIndex_);
+    if (level_.customerGone) level_.customerGone(placeIndex_);
     scheduleOnce([this](float) { ResetPopup(); }, 2.0f, "ResetPopup");
 }
 

@@ -21,8 +21,8 @@ class ZimoSprite;
 class CustOrderPopup : public ScreenLayer {
 public:
     // The bubble of counter place `placeIndex`, reporting moods and give-ups to `level`.
-    static CustOrderPopup* createWithScene(int placeIndex, OrderBubbleLink& level);
-    CustOrderPopup(int placeIndex, OrderBubbleLink& level);
+    static CustOrderPopup* createWithScene(int placeIndex, OrderBubbleLink level);
+    CustOrderPopup(int placeIndex, OrderBubbleLink level);
 
     // A new customer's order; it opens `delay` seconds later, when the customer has arrived.
     void ActivateOrder(std::vector<int> order, float delay);
@@ -69,7 +69,7 @@ protected:
     void onTouchEnded(const stove::Touch& touch) override;
 
 private:
-    OrderBubbleLink& level_;
+    OrderBubbleLink level_;
     void startDrain();
     void reportMood();
     void placeSlot(ZimoSprite* slot, stove::Vec2 at, float height);

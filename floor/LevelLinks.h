@@ -1,69 +1,51 @@
 // What the level's bubbles, booster bar and popups may ask of the level they sit on, each no more
-// than it needs. They are made by the level controller or by the booster bar and talk back
-// through these, never through the class that made them, so nothing on the service floor leans
-// on what sits above it.
+// than it needs, as a few callbacks their maker fills in. They are made by the level controller
+// or by the booster bar and talk back through these, never through the class that made them, so
+// nothing on the service floor calls up into what made it. A callback left empty does nothing.
 #pragma once
+
+#include <functional>
 
 namespace stove {
 class Node;
 }
 
 // What an order bubble tells the level about its customer.
-class OrderBubbleLink {
-public:
-    virtual void ChangeMood(int place, int mood) = 0;
+struct OrderBubbleLink {
+    std::function<void(int place, int mood)> moodChanged;
     // The customer's patience ran out, or the level's time is over.
-    virtual void RemoveCustomer(int place) = 0;
-
-protected:
-    ~OrderBubbleLink() = default;
+    std::function<void(int place)> customerGone;
 };
 
 // What the second chance needs of the lost level.
-class SecondChanceLink {
-public:
+struct SecondChanceLink {
     // The player took the second chance: play goes on with the raised limit.
-    virtual void ResumeLevelAfterFail() = 0;
+    std::function<void()> resumePlay;
     // The player declined it: the level-lost popup.
-    virtual void OpenLevelFail() = 0;
-
-protected:
-    ~SecondChanceLink() = default;
+    std::function<void()> levelLost;
 };
 
 // What the pause screen needs of the paused level.
-class PauseScreenLink {
-public:
+struct PauseScreenLink {
     // The kitchen layer, whose no-space marks the screen hides.
-    virtual stove::Node* kitchen() const = 0;
+    std::function<stove::Node*()> kitchenNode;
     // The level goes on.
-    virtual void ResumeAll() = 0;
-
-protected:
-    ~PauseScreenLink() = default;
+    std::function<void()> resumePlay;
 };
 
 // What the target screen needs of the level it opens.
-class TargetScreenLink {
-public:
+struct TargetScreenLink {
     // The level goes on.
-    virtual void ResumeAll() = 0;
+    std::function<void()> resumePlay;
     // The kitchen's first-time hints (or, without any, the customers) start.
-    virtual void PAHintStart() = 0;
-
-protected:
-    ~TargetScreenLink() = default;
+    std::function<void()> startHints;
 };
 
 // What the booster bar needs of the level it sits on.
-class BoosterBarLink {
-public:
-    virtual stove::Node* kitchen() const = 0;
-    virtual void PauseAllActivity() = 0;
-    virtual void ResumeAllActivity() = 0;
-    virtual void StartHint() = 0;
-    virtual void UseBooster(int boosterId) = 0;
-
-protected:
-    ~BoosterBarLink() = default;
+struct BoosterBarLink {
+    std::function<stove::Node*()> kitchenNode;
+    std::function<void()> pausePlay;
+    std::function<void()> resumePlay;
+    std::function<void()> startHints;
+    std::function<void(int boosterId)> useBooster;
 };

@@ -189,7 +189,9 @@ void PATopPanel::updateTargetValue(bool bump) {
 
 void PATopPanel::CreateCustomerOrder() {
     for (int p = 0; p < 4; ++p) {
-        CustOrderPopup* b = CustOrderPopup::createWithScene(p, *this);
+        CustOrderPopup* b = CustOrderPopup::createWithScene(
+            p, {.moodChanged = [this](int place, int mood) { ChangeMood(place, mood); },
+                .customerGone = [this](int place) { RemoveCustomer(place); }});
         b->setPosition(kBubblePlaces[p]);
         addChild(b, 2);
         bubbles_[static_cast<size_t>(p)] = b;
@@ -513,7 +515,9 @@ void PATopPanel::placeResultPopup(Node* popup, int tag) {
 
 void PATopPanel::openSecondChance() {
     // The offer to continue; declining it leads to the level-lost popup.
-    placeResultPopup(SecondChance::create(*this), FloorTag::LevelResult);
+    placeResultPopup(SecondChance::create({.resumePlay = [this] { ResumeLevelAfterFail(); },
+                                           .levelLost = [this] { OpenLevelFail(); }}),
+                     FloorTag::LevelResult);
 }
 
 void PATopPanel::OpenLevelFail() {
@@ -656,6 +660,14 @@ void PATopPanel::PauseAllActivity() {
 }
 
 void PATopPanel::ResumeAllActivity() { resumeLevel(); }
+
+BoosterBarLink PATopPanel::boosterBarLink() {
+    return {.kitchenNode = [this] { return kitchen(); },
+            .pausePlay = [this] { PauseAllActivity(); },
+            .resumePlay = [this] { ResumeAllActivity(); },
+            .startHints = [this] { StartHint(); },
+            .useBooster = [this](int id) { UseBooster(id); }};
+}
 
 void PATopPanel::StartHint() {
     kitchen_.CheckHint();

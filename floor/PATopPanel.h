@@ -29,17 +29,13 @@ class CustOrderPopup;
 class CustomerLayer;
 class HintPopup;
 
-class PATopPanel : public ScreenLayer,
-                   public PlayareaController,
-                   public OrderBubbleLink,
-                   public SecondChanceLink,
-                   public BoosterBarLink {
+class PATopPanel : public ScreenLayer, public PlayareaController {
 public:
     // The controller of the level played in `kitchen`.
     static PATopPanel* create(PlayareaKitchen& kitchen);
     explicit PATopPanel(PlayareaKitchen& kitchen);
     // The kitchen layer the level is played in.
-    stove::Node* kitchen() const override { return kitchen_.getKitchenLayer(); }
+    stove::Node* kitchen() const { return kitchen_.getKitchenLayer(); }
     // The rules of the level played here.
     const LevelRules& rules() const { return rules_; }
 
@@ -49,19 +45,21 @@ public:
     void SpecialTargetFail(stove::Vec2 where) override;
 
     // ---- The order bubbles -------------------------------------------------------------------
-    void ChangeMood(int place, int mood) override;
+    void ChangeMood(int place, int mood);
     // A customer's patience ran out, or the level's time is over.
-    void RemoveCustomer(int place) override;
+    void RemoveCustomer(int place);
 
     // ---- The booster bar and the second chance -----------------------------------------------
-    void PauseAllActivity() override;
-    void ResumeAllActivity() override;
-    void StartHint() override;
-    void UseBooster(int boosterId) override;
+    void PauseAllActivity();
+    void ResumeAllActivity();
+    void StartHint();
+    void UseBooster(int boosterId);
+    // What the booster bar of this level may ask of it.
+    BoosterBarLink boosterBarLink();
     // The player took a second chance: the level goes on with the raised limit.
-    void ResumeLevelAfterFail() override;
+    void ResumeLevelAfterFail();
     // The player declined it: the level-lost popup over the level.
-    void OpenLevelFail() override;
+    void OpenLevelFail();
 
     // ---- The level's rhythm ------------------------------------------------------------------
     void updateTargetValue(bool bump);

@@ -27,12 +27,12 @@ constexpr uint8_t kSlotTaken = 254;
 
 }  // namespace
 
-PauseScreen* PauseScreen::create(PauseScreenLink& level) {
-    return createPopup<PauseScreen>(level);
+PauseScreen* PauseScreen::create(PauseScreenLink level) {
+    return createPopup<PauseScreen>(std::move(level));
 }
 
-PauseScreen::PauseScreen(PauseScreenLink& level)
-    : PopupLayer(Options{.form = Form::B}), level_(level) {}
+PauseScreen::PauseScreen(PauseScreenLink level)
+    : PopupLayer(Options{.form = Form::B}), level_(std::move(level)) {}
 
 void PauseScreen::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
@@ -111,7 +111,7 @@ void PauseScreen::spendTicked() {
 }
 
 void PauseScreen::onPopupTap() {
-    Node* kitchen = level_.kitchen();
+    Node* kitchen = level_.kitchenNode ? level_.kitchenNode() : nullptr;
     if (isTouched(continue_)) {
         TapEffect(continue_);
         TapSound();
@@ -119,7 +119,7 @@ void PauseScreen::onPopupTap() {
         Touch_Method(1.0f);
         runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
                                        spendTicked();
-                                       level_.ResumeAll();
+                                       if (level_.resumePlay) level_.resumePlay();
                                        removeFromParent();
                                    })));
     } else if (isTouched(exit_)) {

@@ -25,8 +25,8 @@ public:
     static constexpr std::array<int, kSlots> kSlotBoosters = {702, 701, 705};
 
     // Opened over the paused `level` (by the booster bar), which resumes on Continue.
-    static PauseScreen* create(PauseScreenLink& level);
-    explicit PauseScreen(PauseScreenLink& level);
+    static PauseScreen* create(PauseScreenLink level);
+    explicit PauseScreen(PauseScreenLink level);
 
     void PopupCreate() override;
     void PopupEnter() override;
@@ -58,7 +58,7 @@ private:
     // Spends and switches on every ticked booster that is not on yet.
     void spendTicked();
 
-    PauseScreenLink& level_;
+    PauseScreenLink level_;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* circle_ = nullptr;
     stove::Sprite* box_ = nullptr;

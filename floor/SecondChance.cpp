@@ -57,12 +57,12 @@ void setIcon(Sprite* icon, int goalType) {
 
 }  // namespace
 
-SecondChance* SecondChance::create(SecondChanceLink& level) {
-    return createPopup<SecondChance>(level);
+SecondChance* SecondChance::create(SecondChanceLink level) {
+    return createPopup<SecondChance>(std::move(level));
 }
 
-SecondChance::SecondChance(SecondChanceLink& level)
-    : PopupLayer(Options{.form = Form::B}), level_(level) {}
+SecondChance::SecondChance(SecondChanceLink level)
+    : PopupLayer(Options{.form = Form::B}), level_(std::move(level)) {}
 
 void SecondChance::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup2.png", Vec2(577, 326));
@@ -157,7 +157,7 @@ void SecondChance::onPopupTap() {
         Touch_Method(2.0f);
         runAction(Sequence::create(
             DelayTime::create(0.4f), CallFunc::create([this] {
-                level_.OpenLevelFail();
+                if (level_.levelLost) level_.levelLost();
                 removeFromParent();
             })));
     }
@@ -175,7 +175,7 @@ void SecondChance::continueLevel() {
     const int bonus = offerFor(offer_).secondGoalBonus;
     if (LevelGoalValue.size() >= 2) LevelGoalValue[1] += bonus;
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-                                   level_.ResumeLevelAfterFail();
+                                   if (level_.resumePlay) level_.resumePlay();
                                    removeFromParent();
                                })));
 }

@@ -16,8 +16,8 @@ class Sprite;
 class SecondChance : public PopupLayer {
 public:
     // The offer of the lost `level`, from the fail reason stored for it.
-    static SecondChance* create(SecondChanceLink& level);
-    explicit SecondChance(SecondChanceLink& level);
+    static SecondChance* create(SecondChanceLink level);
+    explicit SecondChance(SecondChanceLink level);
 
     void PopupCreate() override;
     void PopupEnter() override;
@@ -40,7 +40,7 @@ private:
     // "You have %d Booster" with the stock of the offered booster.
     void showStock();
 
-    SecondChanceLink& level_;
+    SecondChanceLink level_;
     int offer_ = 0;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* divider_ = nullptr;

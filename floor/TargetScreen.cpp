@@ -34,11 +34,11 @@ std::string goalText(int type, int value) {
 
 }  // namespace
 
-TargetScreen* TargetScreen::create(TargetScreenLink& level) {
-    return stove::create<TargetScreen>(level);
+TargetScreen* TargetScreen::create(TargetScreenLink level) {
+    return stove::create<TargetScreen>(std::move(level));
 }
 
-TargetScreen::TargetScreen(TargetScreenLink& level) : level_(level) {
+TargetScreen::TargetScreen(TargetScreenLink level) : level_(std::move(level)) {
     registerListeners({.swallow = true});
     backdrop_ = Sprite::create("TransparentIMG.png");
     if (backdrop_) {
@@ -66,8 +66,8 @@ TargetScreen::TargetScreen(TargetScreenLink& level) : level_(level) {
     board_->runAction(Sequence::create(
         DelayTime::create(4.0f), CallFunc::create([] { playSound("ObjectEntry.mp3", false); }),
         EaseBackIn::create(MoveBy::create(0.5f, Vec2(0, -900))), CallFunc::create([this] {
-            level_.ResumeAll();
-            level_.PAHintStart();
+            if (level_.resumePlay) level_.resumePlay();
+            if (level_.startHints) level_.startHints();
             removeFromParent();
         })));
 }

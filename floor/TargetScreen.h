@@ -14,13 +14,13 @@ class Sprite;
 class TargetScreen : public ScreenLayer {
 public:
     // Shown over the paused `level` (by the booster bar), which resumes when the screen leaves.
-    static TargetScreen* create(TargetScreenLink& level);
-    explicit TargetScreen(TargetScreenLink& level);
+    static TargetScreen* create(TargetScreenLink level);
+    explicit TargetScreen(TargetScreenLink level);
 
     stove::Sprite* getBoard() const { return board_; }
 
 private:
-    TargetScreenLink& level_;
+    TargetScreenLink level_;
     void addGoalRows();
 
     stove::Sprite* backdrop_ = nullptr;
