@@ -73,6 +73,13 @@ Vec2 centreOf(const Node* n) {
     return {s.width / 2, s.height / 2};
 }
 
+// Sets down whatever the frozen level has lifted above the rest (a dish on its way to the
+// dustbin): drawn by its global z, it would lie over the popup that ends the level.
+void setDownLifted(Node* node) {
+    if (node->getGlobalZOrder() > 0) node->setGlobalZOrder(0);
+    for (Node* child : node->getChildren()) setDownLifted(child);
+}
+
 }  // namespace
 
 PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
@@ -510,6 +517,7 @@ void PATopPanel::writeLevelRecord() {
 void PATopPanel::placeResultPopup(Node* popup, int tag) {
     Node* k = kitchen();
     if (!k || !popup) return;
+    setDownLifted(k);
     k->addChild(popup, kPopupZ, tag);
 }
 
