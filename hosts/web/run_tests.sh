@@ -18,6 +18,11 @@ LEFT_OUT=(
   # A second connection writes the save beside the game's: the browser build keeps its save
   # locked for itself (there is no other program in a page).
   LaunchTest.CraftedSavedValuesAreKeptOrReadIntoTheirRanges
+  MenusTest.ABrokenReachLevelOpensTheFirstLevelOfTheMapInsteadOfLockingIt
+  MenusTest.ABrokenStartOfTheRefillTimerStartsItAgainFromNow
+  MenusTest.EveryKeyReadsIntoItsRangeAndSaysWhatItRepaired
+  Store.ASecondGameOnTheSameSaveReadsItButNeverWritesIt
+  StoreNumbers.EveryStoredFormReadsAsTheNumberItSpellsOrAsTheDefault
   # Sets TZ: the browser build's local time is the JavaScript engine's time zone.
   WalletTest.StartTimeIsReadWithTodaysDaylightSavingState
   # Sound through a mixer: node has no audio device (the browser tests play in a page).

@@ -63,7 +63,8 @@ async function shot(page, name) {
 }
 
 // Waits (up to `seconds`) until every check of the screen holds; throws with what still fails.
-async function waitFor(page, what, checks, seconds = 10) {
+// A screen shown only briefly is looked for with no pause between pictures.
+async function waitFor(page, what, checks, seconds = 10, pauseMs = 250) {
   const until = Date.now() + seconds * 1000;
   let failing = [];
   for (;;) {
@@ -71,15 +72,7 @@ async function waitFor(page, what, checks, seconds = 10) {
     failing = checks(img).filter((f) => f);
     if (failing.length === 0) return img;
     if (Date.now() > until) throw new Error(`${what}: ${failing.join('; ')}`);
-    await sleep(250);
-  }
-}
-
-async function waitForLog(game, text, seconds) {
-  const until = Date.now() + seconds * 1000;
-  while (!game.log.some((l) => l.includes(text))) {
-    if (Date.now() > until) throw new Error(`no "${text}" in the console after ${seconds} s`);
-    await sleep(250);
+    await sleep(pauseMs);
   }
 }
 
@@ -105,13 +98,24 @@ const screens = {
 const mouseTap = async (page, x, y) => { await page.mouse.click(x, y); };
 const touchTap = async (page, x, y) => { await page.touchscreen.tap(x, y); };
 
+// Taps until the screen that tap leads to shows, as a player taps again when a button still
+// sliding in took no notice (at most `tries` taps, a second and a half apart).
+async function tapUntil(page, tap, what, checks, tries = 6) {
+  for (let i = 1; ; ++i) {
+    await tap();
+    try {
+      return await waitFor(page, what, checks, 1.5, 0);
+    } catch (e) {
+      if (i >= tries) throw e;
+    }
+  }
+}
+
 // From the title to the level map of truck 1, alternating the mouse and fingers.
 async function toLevelMap(page) {
   await waitFor(page, 'title', screens.title, 15);
-  await mouseTap(page, 880, 415);
-  await waitFor(page, 'truck selection', screens.trucks);
-  await touchTap(page, 568, 320);
-  await waitFor(page, 'level map', screens.levelMap);
+  await tapUntil(page, () => mouseTap(page, 880, 415), 'truck selection', screens.trucks);
+  await tapUntil(page, () => touchTap(page, 568, 320), 'level map', screens.levelMap);
 }
 
 // The coin and diamond counts in the header of the menus.
@@ -149,10 +153,9 @@ test('taps and touches go from the title through the trucks, the level map and t
   try {
     const game = await openGame(browser, base + 'index.html');
     await toLevelMap(game.page);
-    await mouseTap(game.page, 354, 255);                     // level 1
-    await waitFor(game.page, 'start screen', screens.startScreen);
-    await touchTap(game.page, 643, 472);                     // its Play, by a finger
-    await waitFor(game.page, 'the level\'s Target board', screens.levelTarget, 20);
+    await tapUntil(game.page, () => mouseTap(game.page, 354, 255), 'start screen', screens.startScreen);  // level 1
+    // Its Play, by a finger.
+    await tapUntil(game.page, () => touchTap(game.page, 643, 472), 'the level\'s Target board', screens.levelTarget);
     if (game.errors.length) throw new Error('page errors: ' + game.errors.join(' | '));
   } finally { await browser.close(); }
 });
