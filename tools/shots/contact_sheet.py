@@ -54,7 +54,8 @@ def main(argv):
         ctx.paint()
         ctx.restore()
         ctx.set_source_rgb(0.95, 0.95, 0.95)
-        ctx.move_to(x + 2, y + thumb_h + 16)
+        # The name right under its own picture (a taller one leaves room below a wide one).
+        ctx.move_to(x + 2, y + picture.get_height() * k + 16)
         ctx.show_text(name)
     sheet.write_to_png(out)
     print(f"contact_sheet: {len(pictures)} pictures in {out}")
