@@ -23,8 +23,9 @@ order="title title_19x9 title_4x3 trucks_1 trucks_2 trucks_3 level_map_first lev
  energy_diamond_alert energy_diamond_alert_shop booster_diamond_alert upgrade_coin_alert
  upgrade_coin_alert_shop target_screen tutorial_truck1 kitchen_t1_first kitchen_t1_full
  kitchen_t2_first kitchen_t2_full kitchen_t3_first kitchen_t3_full play_truck1 play_truck2
- play_truck3 coins_label pause_insta_cook second_chance_time second_chance_customers
- second_chance_rule won lost"
+ play_truck3 coins_label pause_insta_cook pause_booster_alert pause_booster_alert_shop
+ second_chance_time second_chance_customers second_chance_rule second_chance_alert
+ second_chance_alert_shop won lost"
 set --
 for name in $order; do
   [ -f "$shots/$name.png" ] && set -- "$@" "$shots/$name.png"
