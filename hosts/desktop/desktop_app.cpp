@@ -11,10 +11,8 @@
 
 #include "ad_overlay.h"
 #include "app/Game.h"
-#include "app/NativeBridge.h"
 #include "asset_location.h"
 #include "core/log.h"
-#include "core/random.h"
 #include "desktop_host.h"
 #include "frame_gate.h"
 #include "input_replay.h"
@@ -31,12 +29,8 @@
 #include "sdl/sdl_renderer.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
-#include "services/audio.h"
 #include "services/file_system.h"
-#include "services/font_cache.h"
 #include "services/key_value_store.h"
-#include "services/null_image_loader.h"
-#include "services/texture_cache.h"
 #include "simulated_ads.h"
 
 namespace desktop {
@@ -119,16 +113,17 @@ bool DesktopApp::boot(std::string* error) {
             return ahead;
         });
     }
+    stove::ServicesDesc services;
     if (windowless_) {
-        bootWithoutWindow();
-    } else if (!bootWindow(error)) {
+        describeWithoutWindow(services);
+    } else if (!bootWindow(services, error)) {
         return false;
     }
 
     std::string store = storePath();
     // A seed is always chosen here, so a recording can name it.
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
-    stove::random().seed(seed_);
+    services.seed = seed_;
     if (!options_.recordPath.empty()) {
         // The save as the run finds it goes with the recording: a replay starts from it.
         const std::string copy = snapshotStore(store, options_.recordPath + ".db");
@@ -137,8 +132,7 @@ bool DesktopApp::boot(std::string* error) {
     }
     if (!makeParentDirs(store))
         stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store))
-        stove::log("desktop: the store %s cannot be opened", store.c_str());
+    services.storePath = store;
 
     // The simulated host.
     SimulatedAds::Reports reports;
@@ -161,13 +155,23 @@ bool DesktopApp::boot(std::string* error) {
         updateBackground();
     };
     ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
-    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
 
+    int w = options_.windowWidth, h = options_.windowHeight;
     if (device_) {
-        // The notices that stand in for message boxes, and the window's input.
+        device_->outputSize(w, h);
+        // The notices that stand in for message boxes.
         overlay_ =
             std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
-        stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
+        services.platform = std::make_unique<DesktopPlatform>(*overlay_);
+    }
+    services.frameWidth = w;
+    services.frameHeight = h;
+    if (!game::install(std::move(services),
+                       std::make_unique<DesktopHost>(*ads_, analyticsPath())))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
+
+    if (device_) {
+        // The window's input.
         input_ = std::make_unique<stove::SdlInput>(*device_);
         input_->onQuit = [this] { quit_ = true; };
         input_->onResize = [this](int w, int h) {
@@ -219,9 +223,6 @@ bool DesktopApp::boot(std::string* error) {
         }
     }
 
-    int w = options_.windowWidth, h = options_.windowHeight;
-    if (device_) device_->outputSize(w, h);
-    stove::director().setFrameSize(w, h);
     // Straight into a level the title is never built.
     const bool straightIn = options_.level > 0;
     game::launch({.title = !straightIn});
@@ -239,7 +240,7 @@ bool DesktopApp::boot(std::string* error) {
     return true;
 }
 
-bool DesktopApp::bootWindow(std::string* error) {
+bool DesktopApp::bootWindow(stove::ServicesDesc& services, std::string* error) {
     if (headless_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -273,28 +274,25 @@ bool DesktopApp::bootWindow(std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    stove::director().setRenderer(std::make_unique<FrameGate>(
-        std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
+    services.renderer = std::make_unique<FrameGate>(std::make_unique<stove::SdlRenderer>(device_),
+                                                    [this] { return drawing_; });
     PicturesAhead ahead = pictures_.get();
     decoder_ = ahead.decoder;
-    stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(device_, std::move(ahead.index), decoder_));
-    stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
+    services.imageLoader =
+        std::make_unique<stove::SdlImageLoader>(device_, std::move(ahead.index), decoder_);
+    services.fonts = std::make_unique<stove::SdlFontBackend>(device_);
     // The mixer opens after the first frame (frame()); sounds asked for before then wait for it.
     auto audio = std::make_unique<stove::SdlAudio>(stove::SdlAudio::Opening::Later);
     audio_ = audio.get();
-    stove::audio().setBackend(std::move(audio));
+    services.audio = std::move(audio);
     return true;
 }
 
-void DesktopApp::bootWithoutWindow() {
+void DesktopApp::describeWithoutWindow(stove::ServicesDesc& services) const {
     // Nobody watches: no window, nothing drawn, no picture decoded (sizes come from the
     // manifest), no sound played; the game ticks as it would on screen.
-    stove::director().setRenderer(nullptr);
-    stove::director().setDrawing(false);
-    stove::textureCache().setLoader(std::make_unique<stove::NullImageLoader>(manifestDir()));
-    stove::fontCache().setBackend(nullptr);
-    stove::audio().setBackend(nullptr);
+    services.undrawn = true;
+    services.manifestDir = manifestDir();
 }
 
 bool DesktopApp::showingNotice() const {
@@ -365,7 +363,7 @@ void DesktopApp::frame(float dt) {
     lastFrameStart_ = gameTime_;
     if (!device_) {
         ads_->update(dt);
-        stove::director().tick(dt);
+        game::frame(dt);
         gameTime_ += dt;
         if (quitSignal() != 0) quit_ = true;
         return;
@@ -379,7 +377,7 @@ void DesktopApp::frame(float dt) {
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);
-    stove::director().tick(dt);
+    game::frame(dt);
     gameTime_ += dt;
 
     if (recorder_) recorder_->endFrame();
@@ -463,17 +461,12 @@ void DesktopApp::shutdown() {
     saveForExit();
     if (device_ && device_->window()) SDL_HideWindow(device_->window());
     script_.reset();
-    // Scenes first (they hold textures and sounds), then the caches and backends, then the
-    // window; the device outlives every texture made with it anyway.
-    stove::director().reset();
+    // The game and the engine's services (scenes first: they hold textures and sounds), then
+    // what the host made for them, then the window; the device outlives every texture made with
+    // it anyway.
     audio_ = nullptr;
-    stove::audio().setBackend(nullptr);
-    stove::textureCache().setLoader(nullptr);
+    game::uninstall();
     decoder_.reset();
-    stove::fontCache().setBackend(nullptr);
-    stove::director().setRenderer(nullptr);
-    game::installHost(nullptr);
-    stove::setPlatform(nullptr);
     overlay_.reset();
     input_.reset();
     ads_.reset();

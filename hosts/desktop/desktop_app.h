@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "host_options.h"
 #include "sdl/sdl_image_loader.h"
 
@@ -91,10 +92,10 @@ private:
     void updateBackground();
     void shutdown();
     std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
-    // The window and its SDL backends.
-    bool bootWindow(std::string* error);
+    // The window and its SDL backends, put into the services' description.
+    bool bootWindow(stove::ServicesDesc& services, std::string* error);
     // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
-    void bootWithoutWindow();
+    void describeWithoutWindow(stove::ServicesDesc& services) const;
     std::string manifestDir() const;
 
     HostOptions options_;
