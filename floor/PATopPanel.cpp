@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "action/actions.h"
 #include "action/ease.h"
+#include "screenkit/TextFormat.h"
 #include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
@@ -50,12 +50,6 @@ constexpr float kLabelFloor = 395.0f;
 constexpr float kLabelStagger = 0.25f;
 constexpr float kLabelMaxWait = 4.0f;
 constexpr int kPopupZ = 10000;
-
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 // A ProgressTimer over a picture; an empty timer when the picture is missing.
 ProgressTimer* progressOver(const char* image, ProgressTimer::Type type) {
@@ -178,10 +172,8 @@ bool PATopPanel::resultPopupShown() const {
 // ---- Top panel --------------------------------------------------------------------------------
 
 void PATopPanel::updateTargetValue(bool bump) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%d", goalProgress_, goalTarget_);
-    goalLabel_->setString(buf);
-    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
+    goalLabel_->setString(formatText("%d/%d", goalProgress_, goalTarget_));
+    secondLabel_->setString(formatText("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
     goalBar_->setPercentage(goalTarget_ > 0 ? goalProgress_ * 100.0f / goalTarget_ : 0.0f);
     if (bump && goalLabel_->getNumberOfRunningActions() == 0) {
         goalLabel_->runAction(Repeat::create(
@@ -339,7 +331,7 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     if (!icon) {
         // Without its picture the goal still counts when the icon would have landed.
         scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
-                     format("GoalIcon%d", ++payouts_));
+                     formatText("GoalIcon%d", ++payouts_));
         return time;
     }
     BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
@@ -425,13 +417,13 @@ void PATopPanel::LikeCollect(Vec2 point) {
 
 void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
-        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
+        floatingLabel(formatText("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
                       40);
     if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) {
         totalCoins_ += coins + tips;
         return;
     }
-    floatingLabel(format("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
+    floatingLabel(formatText("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
                   60);
     float flight = 0;
     for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
@@ -441,7 +433,7 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
         goalProgress_ += amount;
         totalCoins_ += amount;
         updateTargetValue(true);
-    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
+    }, flight + 0.33f, formatText("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
@@ -461,7 +453,7 @@ void PATopPanel::AddCombo(Vec2 point) {
     maxCombo_ = std::max(maxCombo_, comboCount_);
     comboSteps_->setPercentage(comboCount_ * 20.0f);
     if (comboCount_ < 3) return;
-    floatingLabel(format("%d Combo", comboCount_), Color4B(0, 255, 0, 255), Size(220, 45),
+    floatingLabel(formatText("%d Combo", comboCount_), Color4B(0, 255, 0, 255), Size(220, 45),
                   point - Vec2(0, 40), 0, 60);
     int prize = getComboPrize(comboCount_);
     if (isEnableBooster(BoosterId::DoubleCoin)) prize *= 2;
@@ -475,7 +467,7 @@ void PATopPanel::increaseCustomerGoalValue() {
     if (!hasTwoGoalValues() || secondGoalType() != GoalType::Customers) return;
     ++secondGoalProgress_;
     if (secondGoalProgress_ >= secondGoalValue_) allCustomersDone_ = true;
-    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
+    secondLabel_->setString(formatText("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
 }
 
 // ---- The clock --------------------------------------------------------------------------------
@@ -505,7 +497,7 @@ void PATopPanel::Timer() {
         secondLabel_->runAction(
             Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 1.0f)));
     }
-    secondLabel_->setString(format("%d", left));
+    secondLabel_->setString(formatText("%d", left));
 }
 
 // ---- The level's end --------------------------------------------------------------------------

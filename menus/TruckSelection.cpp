@@ -49,7 +49,7 @@ TruckSelection::TruckSelection() {
     holder_ = Layer::create();
     addChild(holder_);
     for (int n = 1; n <= kTruckPages; ++n) {
-        Sprite* truck = menuPicture(holder_, numberText("TruckSelection_%d.png", n), kTruckAt);
+        Sprite* truck = menuPicture(holder_, formatText("TruckSelection_%d.png", n), kTruckAt);
         Size ts = truck->getContentSize();
         menuText(truck, kTruckNames[n - 1], {ts.width / 2, ts.height + 30},
                  {.size = 50,

@@ -43,7 +43,7 @@ void EnergyShop::PopupCreate() {
         back_->addChild(bar_);
     }
     note_ = menuText(container_,
-                     numberText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
+                     formatText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
                      {577, 281}, {.size = 18, .box = {320, 18}, .color = kBrown});
     video_ = menuPicture(container_, "ES_EnergyBTN.png", {573, 216});
     Size vs = video_->getContentSize();
@@ -55,7 +55,7 @@ void EnergyShop::PopupCreate() {
     TextStyle green{.size = 38, .box = {177, 38}, .outline = {23, 100, 30, 255}, .outlineWidth = 2};
     menuText(diamond_, "Full Energy", {ds.width / 2 - 62, ds.height / 2}, green);
     green.box = {76, 38};
-    menuText(diamond_, numberText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
+    menuText(diamond_, formatText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
              green);
     close_ = menuPicture(container_, "CommonCloseBTN.png", {784, 534});
     scheduleUpdate();
