@@ -10,6 +10,7 @@
 #include "bridge/CommonClass.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
+#include "core/contract.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/event_dispatcher.h"
@@ -107,7 +108,8 @@ TruckKitchen::~TruckKitchen() = default;
 
 bool TruckKitchen::init(const PlayareaControllerFactory& makeParts) {
     if (std::string problem = checkTruckTable(table_); !problem.empty()) {
-        stove::log("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
+        // The tables are the game's own constants: a broken one is a programming error.
+        stove::brokenRule("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
         return false;
     }
     // The back key does nothing in the play area; the kitchen hears every touch but swallows
