@@ -96,23 +96,7 @@ bool DesktopApp::boot(std::string* error) {
     AssetFolders assets = findAssetFolders(programFolder());
     stove::setAssetRoot(assets.pack);
     manifestDir_ = assets.manifest;
-    if (!windowless_) {
-        // While the window opens, a worker reads the picture index and starts decoding the first
-        // screen's atlas pages; the main thread takes them once the renderer is there.
-        const std::vector<std::string> groups =
-            game::firstScreenPictureGroups(options_.truck, options_.level);
-        pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
-            PicturesAhead ahead;
-            ahead.index = stove::readPictureIndex(dir);
-            std::vector<std::string> pages;
-            for (const std::string& group : groups) {
-                std::vector<std::string> more = ahead.index.atlases->pagesOf(group);
-                pages.insert(pages.end(), more.begin(), more.end());
-            }
-            ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
-            return ahead;
-        });
-    }
+    if (!windowless_) startPicturesAhead();
     stove::ServicesDesc services;
     if (windowless_) {
         describeWithoutWindow(services);
@@ -134,6 +118,60 @@ bool DesktopApp::boot(std::string* error) {
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     services.storePath = store;
 
+    makeSimulatedAds();
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (device_) {
+        device_->outputSize(w, h);
+        // The notices that stand in for message boxes.
+        overlay_ =
+            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
+        services.platform = std::make_unique<DesktopPlatform>(*overlay_);
+    }
+    services.frameWidth = w;
+    services.frameHeight = h;
+    if (!game::install(std::move(services),
+                       std::make_unique<DesktopHost>(*ads_, analyticsPath())))
+        stove::log("desktop: the store %s cannot be opened", store.c_str());
+
+    if (device_) connectInput(std::move(script));
+
+    // Straight into a level the title is never built.
+    const bool straightIn = options_.level > 0;
+    game::launch({.title = !straightIn});
+    booted_ = true;
+
+    // A bot-played run starts the level once more from its seed; the start here comes first all
+    // the same, as it always has, since what a seed replays depends on it.
+    if (straightIn) {
+        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
+            stove::log("desktop: no play area for truck %d in this build; showing the title",
+                       options_.truck);
+            game::showTitle();
+        }
+    }
+    return true;
+}
+
+void DesktopApp::startPicturesAhead() {
+    // While the window opens, a worker reads the picture index and starts decoding the first
+    // screen's atlas pages; the main thread takes them once the renderer is there.
+    const std::vector<std::string> groups =
+        game::firstScreenPictureGroups(options_.truck, options_.level);
+    pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
+        PicturesAhead ahead;
+        ahead.index = stove::readPictureIndex(dir);
+        std::vector<std::string> pages;
+        for (const std::string& group : groups) {
+            std::vector<std::string> more = ahead.index.atlases->pagesOf(group);
+            pages.insert(pages.end(), more.begin(), more.end());
+        }
+        ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
+        return ahead;
+    });
+}
+
+void DesktopApp::makeSimulatedAds() {
     // The simulated host.
     SimulatedAds::Reports reports;
     reports.bannerLoaded = [this] {
@@ -155,89 +193,59 @@ bool DesktopApp::boot(std::string* error) {
         updateBackground();
     };
     ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
+}
 
-    int w = options_.windowWidth, h = options_.windowHeight;
-    if (device_) {
-        device_->outputSize(w, h);
-        // The notices that stand in for message boxes.
-        overlay_ =
-            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
-        services.platform = std::make_unique<DesktopPlatform>(*overlay_);
-    }
-    services.frameWidth = w;
-    services.frameHeight = h;
-    if (!game::install(std::move(services),
-                       std::make_unique<DesktopHost>(*ads_, analyticsPath())))
-        stove::log("desktop: the store %s cannot be opened", store.c_str());
-
-    if (device_) {
-        // The window's input.
-        input_ = std::make_unique<stove::SdlInput>(*device_);
-        input_->onQuit = [this] { quit_ = true; };
-        input_->onResize = [this](int w, int h) {
-            if (recorder_) {
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(device_->window(), &ww, &wh);
-                recorder_->resize(gameTime_, ww, wh);
-            }
-            refit(w, h);
-        };
-        input_->onBackground = [this] {
-            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
-            windowAway_ = true;
-            updateBackground();
-        };
-        input_->onForeground = [this] {
-            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
-            windowAway_ = false;
-            updateBackground();
-        };
+void DesktopApp::connectInput(InputScript script) {
+    // The window's input.
+    input_ = std::make_unique<stove::SdlInput>(*device_);
+    input_->onQuit = [this] { quit_ = true; };
+    input_->onResize = [this](int w, int h) {
         if (recorder_) {
-            input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
-                recorder_->touch(gameTime_, id, phase, {px, py});
-            };
-            input_->onKey = [this](stove::KeyCode key) {
-                if (key == stove::KeyCode::Back)
-                    recorder_->event(gameTime_, InputEvent::Kind::Back);
-            };
             int ww = 0, wh = 0;
             SDL_GetWindowSize(device_->window(), &ww, &wh);
-            recorder_->resize(0.0, ww, wh);
+            recorder_->resize(gameTime_, ww, wh);
         }
-        if (!options_.inputPath.empty()) {
-            ScriptPlayer::Hooks hooks;
-            hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
-            hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
-            hooks.resize = [this](int w, int h) {
-                SDL_SetWindowSize(device_->window(), w, h);
-                // Fitted at once: the window's own size event may come frames later, or not at
-                // all.
-                SDL_Event e{};
-                e.type = SDL_WINDOWEVENT;
-                e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-                input_->handle(e);
-            };
-            hooks.quit = [this] { scriptQuit_ = true; };
-            script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
-                                                     std::move(hooks));
-        }
+        refit(w, h);
+    };
+    input_->onBackground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
+        windowAway_ = true;
+        updateBackground();
+    };
+    input_->onForeground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
+        windowAway_ = false;
+        updateBackground();
+    };
+    if (recorder_) {
+        input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
+            recorder_->touch(gameTime_, id, phase, {px, py});
+        };
+        input_->onKey = [this](stove::KeyCode key) {
+            if (key == stove::KeyCode::Back)
+                recorder_->event(gameTime_, InputEvent::Kind::Back);
+        };
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(device_->window(), &ww, &wh);
+        recorder_->resize(0.0, ww, wh);
     }
-
-    // Straight into a level the title is never built.
-    const bool straightIn = options_.level > 0;
-    game::launch({.title = !straightIn});
-    booted_ = true;
-
-    // A bot-played run starts the level once more from its seed; the start here comes first all
-    // the same, as it always has, since what a seed replays depends on it.
-    if (straightIn) {
-        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
-            stove::log("desktop: no play area for truck %d in this build; showing the title",
-                       options_.truck);
-            game::showTitle();
-        }
+    if (!options_.inputPath.empty()) {
+        ScriptPlayer::Hooks hooks;
+        hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
+        hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
+        hooks.resize = [this](int w, int h) {
+            SDL_SetWindowSize(device_->window(), w, h);
+            // Fitted at once: the window's own size event may come frames later, or not at
+            // all.
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            input_->handle(e);
+        };
+        hooks.quit = [this] { scriptQuit_ = true; };
+        script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
+                                                 std::move(hooks));
     }
-    return true;
 }
 
 bool DesktopApp::bootWindow(stove::ServicesDesc& services, std::string* error) {

@@ -21,6 +21,7 @@
 
 #include "app/Game.h"
 #include "host_options.h"
+#include "input_script.h"
 #include "sdl/sdl_image_loader.h"
 
 namespace stove {
@@ -92,6 +93,12 @@ private:
     void updateBackground();
     void shutdown();
     std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
+    // A worker reads the picture index and starts decoding the first screen's atlas pages.
+    void startPicturesAhead();
+    // The simulated ads, reporting back to the game (and to the recording).
+    void makeSimulatedAds();
+    // The window's input, the recording of it and the input script's player.
+    void connectInput(InputScript script);
     // The window and its SDL backends, put into the services' description.
     bool bootWindow(stove::ServicesDesc& services, std::string* error);
     // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
