@@ -17,7 +17,9 @@
 //
 // Everything here runs on one thread, the engine's, and nothing here starts a thread, waits for
 // one or blocks: a frame is one step of game time and returns, so a host whose platform owns
-// the loop (a browser's animation frames) calls frame() once per callback.
+// the loop (a browser's animation frames) calls frame() once per callback. The one lock taken
+// (the queue of Native::post) is never held across a call into the game, and a build without
+// threads may make it a no-op.
 #pragma once
 
 #include <memory>
