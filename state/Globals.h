@@ -11,13 +11,13 @@
 // Every variable with its start value, written once: the process starts with these values and
 // resetGlobals() puts them back.
 struct GameVariables {
-    // Truck being played, 1 to 3.
+    // Truck being played, 1 to truckCount() (content/TruckRegistry.h).
     int RunningTruck = 1;
     // Level being played, 1 to 50.
     int RunningLevel = 1;
     // Levels per truck.
     int NumberOfLevelsInLevelScreen = 50;
-    // Truck page shown in the truck chooser, 1 to 3.
+    // Truck page shown in the truck chooser, 1 to truckCount().
     int counter = 1;
     // Seconds that a full patience bar takes to empty.
     int CustmerPation = 30;
