@@ -133,6 +133,11 @@ bool DesktopApp::boot(std::string* error) {
     if (!game::install(std::move(services),
                        std::make_unique<DesktopHost>(*ads_, analyticsPath())))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
+    // Two games on one save would write over each other's progress: the second one stops here.
+    if (stove::store().heldByAnotherGame()) {
+        if (error) *error = "the save " + store + " is in use by another game; close it first";
+        return false;
+    }
 
     if (device_) connectInput(std::move(script));
 
