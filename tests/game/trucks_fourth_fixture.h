@@ -1,6 +1,7 @@
 // A small fourth truck made of data alone, over the third truck's pictures: kachori from a
 // fryer and juice from a mixer. Its catalogue, its kitchen table and its row in the list of
-// trucks are all here; AddedTruck puts it in the game for the length of a test.
+// trucks are all here, each defined once for every test that includes it; AddedTruck puts it in
+// the game for the length of a test.
 #pragma once
 
 #include "content/TruckCatalogue.h"
@@ -10,9 +11,6 @@
 #include "kitchen/TruckTable.h"
 
 namespace standin {
-
-// Every constant here is inline: one object for the whole test program, so a table added to the
-// game from one file is the very table another file compares it with.
 
 enum Item { kMixer = 666, kFryer = 667, kPlate = 668, kGlass = 669, kRawKachori = 670 };
 enum Dish { kJuiceDish = 701, kKachoriDish = 702 };
@@ -29,8 +27,8 @@ inline constexpr CatalogueDish kDishes[] = {
     {kJuiceDish, "Juice", "T3_Rec_Juice.png", 1, {kGlass}, 0, 0, kMixer},
     {kKachoriDish, "Kachori", "T3_Rec_Kachori.png", 1, {kRawKachori}, kPlate, 2, kFryer},
 };
-inline constexpr int kUnlockOrder[] = {kMixer, kFryer, kPlate, kGlass, kRawKachori, kJuiceDish,
-                                kKachoriDish};
+inline constexpr int kUnlockOrder[] = {kMixer,      kFryer,     kPlate,      kGlass,
+                                       kRawKachori, kJuiceDish, kKachoriDish};
 inline constexpr int kPriceOrder[] = {kMixer, kFryer, kPlate, kGlass, kRawKachori};
 inline const TruckCatalogue kCatalogue{4, kItems, kDishes, kUnlockOrder, kPriceOrder};
 
