@@ -1,9 +1,9 @@
 #include "floor/LevelSuccess.h"
 
-#include <cstdio>
 
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
+#include "screenkit/TextFormat.h"
 #include "state/Globals.h"
 #include "floor/LevelAnalytics.h"
 #include "content/ItemLevels.h"
@@ -25,9 +25,7 @@ constexpr Vec2 kAway{100000, 100000};
 constexpr float kRewardGap = 56;
 
 std::string times(int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "X%d", n);
-    return buf;
+    return formatText("X%d", n);
 }
 
 }  // namespace

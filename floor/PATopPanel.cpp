@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "action/actions.h"
 #include "action/ease.h"
@@ -24,6 +23,7 @@
 #include "screenkit/CommonEffects.h"  // createLabel
 #include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
+#include "screenkit/TextFormat.h"
 #include "screenkit/ZimoSprite.h"
 #include "services/audio.h"
 #include "state/Boosters.h"           // booster stock and switches, the level's record
@@ -49,12 +49,6 @@ constexpr float kLabelFloor = 395.0f;
 constexpr float kLabelStagger = 0.25f;
 constexpr float kLabelMaxWait = 4.0f;
 constexpr int kPopupZ = 10000;
-
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 // A ProgressTimer over a picture; an empty timer when the picture is missing.
 ProgressTimer* progressOver(const char* image, ProgressTimer::Type type) {
@@ -183,11 +177,9 @@ bool PATopPanel::resultPopupShown() const {
 // ---- Top panel --------------------------------------------------------------------------------
 
 void PATopPanel::updateTargetValue(bool bump) {
-    char buf[32];
     const int progress = rules_.progress(), target = rules_.goals().target;
-    std::snprintf(buf, sizeof buf, "%d/%d", progress, target);
-    goalLabel_->setString(buf);
-    secondLabel_->setString(format("%d", rules_.left()));
+    goalLabel_->setString(formatText("%d/%d", progress, target));
+    secondLabel_->setString(formatText("%d", rules_.left()));
     goalBar_->setPercentage(target > 0 ? progress * 100.0f / target : 0.0f);
     if (bump && goalLabel_->getNumberOfRunningActions() == 0) {
         goalLabel_->runAction(Repeat::create(
@@ -342,7 +334,7 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     if (!icon) {
         // Without its picture the goal still counts when the icon would have landed.
         scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
-                     format("GoalIcon%d", ++payouts_));
+                     formatText("GoalIcon%d", ++payouts_));
         return time;
     }
     BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
@@ -430,10 +422,10 @@ void PATopPanel::LikeCollect(Vec2 point) {
 
 void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
-        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
+        floatingLabel(formatText("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
                       40);
     if (!rules_.customerPaid(coins, tips)) return;
-    floatingLabel(format("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
+    floatingLabel(formatText("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
                   60);
     float flight = 0;
     for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
@@ -442,7 +434,7 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     scheduleOnce([this, amount](float) {
         rules_.coinsLanded(amount);
         updateTargetValue(true);
-    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
+    }, flight + 0.33f, formatText("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
@@ -454,7 +446,7 @@ void PATopPanel::AddCombo(Vec2 point) {
     comboWindow_->runAction(ProgressTo::create(static_cast<float>(LevelRules::kComboWindow), 0));
     comboSteps_->setPercentage(step.count * 20.0f);
     if (step.count < 3) return;
-    floatingLabel(format("%d Combo", step.count), Color4B(0, 255, 0, 255), Size(220, 45),
+    floatingLabel(formatText("%d Combo", step.count), Color4B(0, 255, 0, 255), Size(220, 45),
                   point - Vec2(0, 40), 0, 60);
     scheduleOnce([this](float) { updateTargetValue(false); }, 0.5f, "ComboUpdate");
 }
@@ -462,7 +454,7 @@ void PATopPanel::AddCombo(Vec2 point) {
 void PATopPanel::increaseCustomerGoalValue() {
     rules_.customerLeft();
     if (rules_.goals().limitCounts && rules_.countsCustomers())
-        secondLabel_->setString(format("%d", rules_.left()));
+        secondLabel_->setString(formatText("%d", rules_.left()));
 }
 
 // ---- The clock --------------------------------------------------------------------------------
@@ -488,7 +480,7 @@ void PATopPanel::Timer() {
         secondLabel_->runAction(
             Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 1.0f)));
     }
-    secondLabel_->setString(format("%d", tick.left));
+    secondLabel_->setString(formatText("%d", tick.left));
 }
 
 // ---- The level's end --------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "kitchen/TruckKitchen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>  // std::begin, std::size over the table's fixed lists
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "bridge/CommonClass.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
+#include "core/contract.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/event_dispatcher.h"
@@ -19,6 +19,7 @@
 #include "screenkit/CommonEffects.h"
 #include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
+#include "screenkit/TextFormat.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/SavedState.h"
@@ -39,12 +40,6 @@ constexpr float kDoubleTapWindow = 0.4f;
 constexpr float kDoubleTapDistance = 50.0f;
 // Action tag of an overlay's jiggle, so that it can be stopped on its own.
 constexpr int kJiggleAction = 7001;
-
-std::string formatName(const char* pattern, int n) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
-}
 
 // Every jiggle period the overlay drifts, over that period, to a fresh random offset of at most
 // `radius` on each axis around its place at (0, 0).
@@ -113,7 +108,8 @@ TruckKitchen::~TruckKitchen() = default;
 
 bool TruckKitchen::init(const PlayareaControllerFactory& makeParts) {
     if (std::string problem = checkTruckTable(table_); !problem.empty()) {
-        stove::log("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
+        // The tables are the game's own constants: a broken one is a programming error.
+        stove::brokenRule("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
         return false;
     }
     // The back key does nothing in the play area; the kitchen hears every touch but swallows
@@ -275,7 +271,7 @@ ZimoSprite* TruckKitchen::createStation(const StationDesc& desc, int slot) {
 void TruckKitchen::addOverlays(ZimoSprite* station, const OverlayDesc& overlays) {
     if (overlays.pattern == nullptr) return;
     for (int n = overlays.first; n <= overlays.last; ++n) {
-        ZimoSprite* overlay = ZimoSprite::create(formatName(overlays.pattern, n));
+        ZimoSprite* overlay = ZimoSprite::create(formatText(overlays.pattern, n));
         if (overlay == nullptr) continue;
         int tag = KitchenTag::AlwaysShown;
         for (const OverlayRole& role : overlays.roles) {
@@ -323,7 +319,7 @@ void TruckKitchen::addPicture(const PictureDesc& desc) {
         if (desc.image[0] == '\0')
             picture = ZimoSprite::create();
         else
-            picture = ZimoSprite::create(range ? formatName(desc.image, n) : desc.image);
+            picture = ZimoSprite::create(range ? formatText(desc.image, n) : desc.image);
         if (picture == nullptr) continue;
         if (desc.corner) picture->setAnchorPoint({0.0f, 0.0f});
         picture->setFlippedX(desc.mirrored);

@@ -48,7 +48,7 @@ void EnergyShop::PopupCreate() {
         back_->addChild(bar_);
     }
     note_ = menuText(container_,
-                     numberText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
+                     formatText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
                      {577, 290}, {.size = 18, .box = {320, 18}, .color = kBrown});
     video_ = menuPicture(container_, "ES_EnergyBTN.png", {573, 242});
     Size vs = video_->getContentSize();
@@ -60,7 +60,7 @@ void EnergyShop::PopupCreate() {
     TextStyle green{.size = 38, .box = {177, 38}, .outline = {23, 100, 30, 255}, .outlineWidth = 2};
     menuText(diamond_, "Full Energy", {ds.width / 2 - 62, ds.height / 2}, green);
     green.box = {76, 38};
-    menuText(diamond_, numberText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
+    menuText(diamond_, formatText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
              green);
     // The price is in diamonds: the diamond stands before it, between the words and the number.
     menuPicture(diamond_, "BPS_Daimond.png", {ds.width / 2 + 52, ds.height / 2});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/broken_rule.h"
 #include "kitchen/TruckFactory.h"
 #include "kitchen/TruckTable.h"
 #include "kitchen_fixture.h"
@@ -43,8 +44,15 @@ TEST_P(RefusedTable, IsLoggedAndBuildsNoKitchen) {
     const std::string problem = checkTruckTable(table);
     EXPECT_NE(problem.find(GetParam().reason), std::string::npos) << problem;
 
-    EXPECT_EQ(createKitchen<TruckKitchen>(nullptr, table), nullptr);
-    EXPECT_TRUE(h.logged(problem));
+    // The tables are constants of the game: a broken one stops a checked build.
+    TruckKitchen* kitchen = nullptr;
+    expectBrokenRule(
+        GetParam().reason,
+        [&] { kitchen = createKitchen<TruckKitchen>(nullptr, table); },
+        [&] {
+            EXPECT_EQ(kitchen, nullptr);
+            EXPECT_TRUE(h.logged(problem));
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(
