@@ -195,7 +195,8 @@ struct StationDesc {
     // indicator's slot is the station's identity.
     stove::Vec2 progress[kGroupSlots] = {};
     // Place in its family's touch list, lower searched first; 0 takes no tap. A group's slots
-    // are searched in slot order.
+    // are searched in slot order. Where touch areas overlap, the station drawn on top takes the
+    // tap whatever the order.
     int touch = 0;
     // Where a tap reaches the station: the drawn part of its picture, in the picture's own space
     // (before the slot's scale, origin at its lower left), when it is smaller than the picture;
