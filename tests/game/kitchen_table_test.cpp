@@ -88,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TruckTable& t) { entry(t, Truck_1::OnionSource).identity = 0; },
                     "identity 0 is used twice"},
         BrokenTable{"IdentityPastTheProgressSlots", [](TruckTable& t) { t.slotCount = 27; },
-                    "outside the truck's progress slots"}),
+                    "outside the truck's progress slots"},
+        BrokenTable{"HitAreaTurnedInsideOut",
+                    [](TruckTable& t) {
+                        entry(t, Truck_1::RedSauce).hitArea = {6, 4, -44, 105};
+                    },
+                    "hit area of negative size"},
+        BrokenTable{"BodyTurnedInsideOut",
+                    [](TruckTable& t) {
+                        entry(t, Truck_1::HotdogPan).hitBody[2] = {600, 300, 80, -1};
+                    },
+                    "slot 2 stands in a body of negative size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KitchenTest, EveryStationOfTheTableStandsAndTakesTapsInItsListOrder) {
