@@ -114,6 +114,22 @@ TEST(LevelRulesTest, QuickServesMakeACombo) {
     EXPECT_EQ(rules.record().comboCoins, prizes);
 }
 
+TEST(LevelRulesTest, AComboWindowCountsFromTheEndOfTheFrameOfItsServe) {
+    // A serve comes with a tap, before its frame steps time: that frame is not the window's, as
+    // the ring on the combo meter (an action started in the frame) does not count it either.
+    struct Case {
+        int frames;
+        bool goesOn;
+    };
+    for (Case c : {Case{179, true}, Case{180, true}, Case{181, false}}) {
+        SCOPED_TRACE(c.frames);
+        LevelRules rules = coinLevel();
+        rules.comboServe(false);
+        for (int i = 0; i < c.frames; ++i) rules.advance(kFrame);
+        EXPECT_EQ(rules.comboServe(false).count, c.goesOn ? 2 : 1);
+    }
+}
+
 TEST(LevelRulesTest, OnlyACoinLevelCountsCombos) {
     LevelRules likes(levelGoalsFrom({GoalType::Likes, GoalType::Customers}, {3, 4}, 10));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(likes.comboServe(false).count, 0);
