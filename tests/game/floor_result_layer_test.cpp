@@ -22,7 +22,8 @@ using stove::Node;
 bool drawsSomething(const Node* n) {
     if (auto* s = dynamic_cast<const stove::Sprite*>(n)) return !s->getTextureName().empty();
     if (auto* l = dynamic_cast<const stove::Label*>(n)) return !l->getString().empty();
-    return dynamic_cast<const stove::ProgressTimer*>(n) || dynamic_cast<const stove::ParticleSystem*>(n);
+    return dynamic_cast<const stove::ProgressTimer*>(n) ||
+           dynamic_cast<const stove::ParticleSystem*>(n);
 }
 
 bool isInside(const Node* n, const Node* root) {
@@ -88,9 +89,9 @@ protected:
             const Layering l = layering(h, popup);
             // The popup stands over the counter and the stations, not beside them.
             EXPECT_GT(l.overlaps, 20) << wait;
-            EXPECT_TRUE(l.covers.empty()) << l.covers.size() << " parts of the level drawn over "
-                                          << describe(popup) << " after " << wait
-                                          << " s, the first: " << l.covers.front();
+            EXPECT_TRUE(l.covers.empty())
+                << l.covers.size() << " parts of the level drawn over " << describe(popup)
+                << " after " << wait << " s, the first: " << l.covers.front();
         }
     }
 };
