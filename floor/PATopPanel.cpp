@@ -36,7 +36,6 @@ namespace {
 constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
 constexpr Vec2 kSpecialIconHome{801, 616};
-constexpr float kComboWindow = 3.0f;
 // A pay label rises for 1 s and fades for 0.2 s; its rows are one label height apart.
 constexpr float kLabelRiseSeconds = 1.0f;
 constexpr float kLabelSeconds = 1.2f;
