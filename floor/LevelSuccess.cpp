@@ -11,6 +11,7 @@
 #include "screenkit/Sound.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 #include "state/Boosters.h"
 #include "state/SavedState.h"
 #include "state/Wallet.h"
@@ -57,10 +58,17 @@ void LevelSuccess::PopupCreate() {
     combo_ = reward("LSP_Combo.png", Vec2(677, 253), times(record_.maxCombo)).first;
     next_ = placedSprite(container_, "LSP_NextBTN.png", Vec2(574, 144));
 
-    INCCoin(record_.totalCoins);
-    INCDiamond(5);
+    {
+        // The level's pay-out is one commit: its record, the coins, the diamonds and the next
+        // level opened.
+        stove::StoreBatch payOut;
+        saveLevelRecord(record_);
+        INCCoin(record_.totalCoins);
+        INCDiamond(5);
+        advanceReachLevel(RunningTruck, RunningLevel);
+    }
     sendLevelSuccessEvents(record_.totalCoins);
-    advanceReachLevel(RunningTruck, RunningLevel);
+    stove::store().checkpoint();
 }
 
 void LevelSuccess::PopupEnter() {
@@ -100,10 +108,13 @@ void LevelSuccess::onPopupTap() {
 
 void LevelSuccess::update(float) {
     if (!readBool("DoubleCoin")) return;
-    saveBool("DoubleCoin", false);
     unscheduleUpdate();
     doubleCoins_->setPosition(kAway);
-    INCCoin(record_.totalCoins);
+    {
+        stove::StoreBatch reward;
+        saveBool("DoubleCoin", false);
+        INCCoin(record_.totalCoins);
+    }
     coinLabel_->runAction(Sequence::create(ScaleTo::create(0.4f, 2.0f), ScaleTo::create(0.3f, 1.0f)));
     coinLabel_->setString(times(record_.totalCoins * 2));
     setParticle(container_, coinLabel_->getParent()->convertToWorldSpace(coinLabel_->getPosition()) -

@@ -13,6 +13,7 @@
 #include "scene/sprite.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
+#include "services/key_value_store.h"
 #include "shops/AlertMessage.h"
 #include "shops/MenuKit.h"
 #include "state/Boosters.h"
@@ -271,6 +272,8 @@ void StartScreen::EnterPlayarea() {
     for (int i = 0; i < 3; ++i) {
         int id = kBeforeLevelOrder[i];
         if (isEnableBooster(id) || !ticks_[i]->isVisible()) continue;
+        // The booster spent and switched on is one step: one commit.
+        stove::StoreBatch spend;
         DECBooster(id, 1);
         EnableBooster(id);
     }

@@ -6,6 +6,7 @@
 #include "scene/sprite.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
+#include "services/key_value_store.h"
 #include "shops/AlertMessage.h"
 #include "shops/MenuKit.h"
 #include "state/Boosters.h"
@@ -123,8 +124,12 @@ void BoosterPurchase::PurchaseBTNTouchEvent(Button* sender, TouchEventType type)
         return;
     }
     Touch_Method(0.5f);
-    DeductDiamondEffect(sender, this, kBoosterPrice);
-    INCBooster(kBoosterShopOrder[row - 1], 2);
+    {
+        // The diamonds and the two boosters are one purchase: one commit.
+        stove::StoreBatch purchase;
+        DeductDiamondEffect(sender, this, kBoosterPrice);
+        INCBooster(kBoosterShopOrder[row - 1], 2);
+    }
     showStock(row);
 }
 
@@ -142,10 +147,14 @@ void BoosterPurchase::WatchAdBTNTouchEvent(Button* sender, TouchEventType type) 
 
 void BoosterPurchase::update(float) {
     if (!readBool(StoreKey::BoosterVideo) || videoRow_ == 0) return;
-    saveBool(StoreKey::BoosterVideo, false);
     unscheduleUpdate();
     Touch_Method(1.2f);
-    INCBooster(kBoosterShopOrder[videoRow_ - 1], 1);
+    {
+        // The video's flag is used up in the commit that pays its booster.
+        stove::StoreBatch reward;
+        saveBool(StoreKey::BoosterVideo, false);
+        INCBooster(kBoosterShopOrder[videoRow_ - 1], 1);
+    }
     showStock(videoRow_);
     Label* stock = stock_[videoRow_ - 1];
     stock->runAction(Sequence::create(ScaleTo::create(0.4f, 2), ScaleTo::create(0.3f, 1)));

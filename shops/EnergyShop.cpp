@@ -1,10 +1,13 @@
 #include "shops/EnergyShop.h"
 
+#include "services/key_value_store.h"
+
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
 #include "scene/label.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 #include "screenkit/CommonEffects.h"
 #include "shops/AlertMessage.h"
 #include "shops/MenuKit.h"
@@ -83,10 +86,14 @@ bool EnergyShop::isActive(const Node* button) const {
 }
 
 void EnergyShop::update(float) {
-    if (readBool(StoreKey::EnergyShopVideo)) {
-        saveBool(StoreKey::EnergyShopVideo, false);
+    if (!videoLanding_ && readBool(StoreKey::EnergyShopVideo)) {
+        // The flag is cleared by the credit itself, in one commit with the energy.
+        videoLanding_ = true;
         holdFor(1.0f);
-        AddEnergyEffect(back_, this, 1);
+        AddEnergyEffect(back_, this, 1, [this] {
+            saveBool(StoreKey::EnergyShopVideo, false);
+            videoLanding_ = false;
+        });
     }
     EnergyCountdown c = energyCountdown();
     if (!c.refilling) {
@@ -117,9 +124,14 @@ void EnergyShop::onPopupTap() {
         AlertMessage::show(this, kNoDiamondMessage, false, true, false, false);
         return;
     }
-    DeductDiamondEffect(diamond_, this, kFullEnergyPrice);
+    {
+        // The diamonds and the full meter are one purchase, one commit, at the tap; the icons
+        // that fly after only show it.
+        stove::StoreBatch purchase;
+        DeductDiamondEffect(diamond_, this, kFullEnergyPrice);
+        INCEnergy(kEnergyCap - getEnergy());
+    }
     holdFor(1.6f);
-    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                   AddEnergyEffect(back_, this, kEnergyCap - getEnergy());
-                               })));
+    runAction(Sequence::create(DelayTime::create(0.4f),
+                               CallFunc::create([this] { ShowEnergyGained(back_, this); })));
 }

@@ -8,6 +8,7 @@
 #include "scene/node.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 
 namespace stove {
 
@@ -54,6 +55,8 @@ void Director::tearDown(Scene* scene) {
     if (scene->isRunning()) scene->exitTree();
     scene->cleanup();
     poolAdd(scene);
+    // A change of screen is a calm moment: the save's write-ahead log is emptied into it.
+    store().checkpoint();
 }
 
 void Director::runWithScene(Scene* scene) {

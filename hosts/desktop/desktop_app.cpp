@@ -139,6 +139,11 @@ bool DesktopApp::boot(std::string* error) {
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     if (!stove::store().open(store))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
+    // Two games on one save would write over each other's progress: the second one stops here.
+    if (stove::store().heldByAnotherGame()) {
+        if (error) *error = "the save " + store + " is in use by another game; close it first";
+        return false;
+    }
 
     // The simulated host.
     SimulatedAds::Reports reports;
