@@ -129,8 +129,11 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen)
         icon->setScale(0.32f);
         topLayer_->addChild(icon);
     }
+    // Red digits read on the dark pill only when lit up and ringed in white.
     secondLabel_ = createLabel(topLayer_, "0", kFont, Vec2(378, 617), 25, Size(36, 25),
-                               Color4B(255, 0, 0, 255), 1);
+                               Color4B(255, 92, 80, 255), 1);
+    secondLabel_->enableOutline(Color4B(255, 255, 255, 255), 2);
+    secondLabel_->enableBold();
 
     comboFrame_ = spriteOrEmpty("PA_Combo1.png");
     comboFrame_->setPosition(711, 618);
@@ -399,7 +402,9 @@ void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box,
                                float delay, float rise) {
     const LabelPlace place = clearRow(at, box.width, delay, rise);
     Label* label = createLabel(this, text, kFont, place.at, 45, box, color, 200);
-    label->enableOutline(Color4B(0, 0, 0, 255), 1);
+    // A thick dark ring keeps the bright words readable over the pale sky as over the counter.
+    label->enableOutline(Color4B(40, 16, 8, 255), 4);
+    label->enableBold();
     label->setScale(0);
     label->setVisible(false);
     label->runAction(

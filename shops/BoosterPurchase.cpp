@@ -18,10 +18,12 @@
 using namespace stove;
 
 namespace {
-// Rows are 133 apart, the first 56 below the top; the content ends one row below the last.
+// Rows are 133 apart, the first 56 below the top, and the list ends as far below the last row
+// as it starts above the first: scrolled to either end, the end row rests whole against the
+// view's edge with the same margin (a box is 104 high, so 4 are left over).
 constexpr float kRowStep = 133;
 constexpr float kFirstRowDrop = 56;
-constexpr float kListHeight = kFirstRowDrop + kRowStep * kBoosterRows;
+constexpr float kListHeight = 2 * kFirstRowDrop + kRowStep * (kBoosterRows - 1);
 constexpr float kRowX = 293;
 const Color4B kBlueOutline{0, 44, 166, 255};
 const Color4B kButtonText{192, 24, 0, 255};
