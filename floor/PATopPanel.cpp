@@ -36,7 +36,6 @@ namespace {
 constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
 constexpr Vec2 kSpecialIconHome{801, 616};
-constexpr float kComboWindow = 3.0f;
 // A pay label rises for 1 s and fades for 0.2 s; its rows are one label height apart.
 constexpr float kLabelRiseSeconds = 1.0f;
 constexpr float kLabelSeconds = 1.2f;
@@ -67,6 +66,9 @@ Vec2 centreOf(const Node* n) {
     return {s.width / 2, s.height / 2};
 }
 
+// The level's goals as its setup left them (the second chance raises the limit in place).
+LevelGoals goalsOfLevel() { return levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier); }
+
 // Sets down whatever the frozen level has lifted above the rest (a dish on its way to the
 // dustbin): drawn by its global z, it would lie over the popup that ends the level.
 void setDownLifted(Node* node) {
@@ -81,7 +83,7 @@ PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
 }
 
 PATopPanel::PATopPanel(PlayareaKitchen& kitchen)
-    : kitchen_(kitchen), rules_(levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier)) {
+    : kitchen_(kitchen), rules_(goalsOfLevel()) {
     registerListeners({});
     // The level's own time: it stands still whenever the panel (and so every label) is paused.
     schedule([this](float dt) {
@@ -683,8 +685,7 @@ void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place,
 void PATopPanel::ResumeLevelAfterFail() {
     resumeLevel();
     ready_ = false;
-    // The second chance has raised the limit in the level's goals.
-    const LevelGoals raised = levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier);
+    const LevelGoals raised = goalsOfLevel();
     rules_.resumeAfterFail(raised.target, raised.secondValue);
     updateTargetValue(false);
     if (rules_.goals().limitCounts && rules_.isTimed())
