@@ -26,7 +26,7 @@ TEST_F(EngineTest, EachBrokenRuleStopsACheckedBuildAndIsRefusedInARelease) {
              Node* child = Node::create();
              root->addChild(child);
              child->addChild(root);
-             return std::function<void()>([=, this] {
+             return std::function<void()>([root, child] {
                  EXPECT_EQ(root->getParent(), nullptr);
                  EXPECT_EQ(child->getChildren().size(), 0u);
              });

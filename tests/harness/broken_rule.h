@@ -28,7 +28,12 @@ template <class Call, class Refused>
 void expectBrokenRule(const std::string& rule, Call call, Refused refused) {
     if (stove::checkedBuild()) {
         // The death test runs the call in a child process of its own; this one goes on.
+#if GTEST_HAS_DEATH_TEST
         EXPECT_DEATH(call(), "broken rule: .*" + literalPattern(rule));
+#else
+        // The browser build has no child processes (and is never a checked build).
+        ADD_FAILURE() << "a checked build without death tests cannot check \"" << rule << "\"";
+#endif
     } else {
         call();
         refused();
