@@ -22,6 +22,23 @@ for f in bin/curbside share/applications/curbside-kitchen.desktop \
   [ -f "$tmp/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
+# The pack ships its atlas pages with their frames, and no single picture a page already holds.
+pack="$tmp/prefix/share/curbside-kitchen/assets"
+pages=$(find "$pack" -name 'Atlas_*.frames' | wc -l)
+[ "$pages" -gt 0 ] || { echo "no atlas frames installed in $pack"; exit 1; }
+for frames in "$pack"/Atlas_*.frames; do
+  [ -f "${frames%.frames}.png" ] || { echo "not installed: the page of $frames"; exit 1; }
+done
+held=$(sed -n 's/^frame [0-9]* [0-9]* [0-9]* [0-9]* //p' "$pack"/Atlas_*.frames |
+  while IFS= read -r name; do if [ -e "$pack/$name" ]; then echo "$name"; fi; done)
+if [ -n "$held" ]; then
+  echo "installed beside the atlas pages that hold them:"
+  echo "$held"
+  exit 1
+fi
+echo "installed pack: $(find "$tmp/prefix/share/curbside-kitchen" -type f | wc -l) files," \
+  "$(du -sk "$tmp/prefix/share/curbside-kitchen" | cut -f1) KiB, $pages atlas pages"
+
 mv "$build" "$away"
 # From here on the build folder is gone; the program and its folders are all there is.
 set +e
