@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "output_files.h"
+
 namespace desktop {
 
 namespace {
@@ -44,6 +46,8 @@ std::string hostUsage() {
            "  --input FILE          play the timed events of FILE (taps, drags, back key, ...)\n"
            "  --record FILE         write every input event of the run to FILE, to replay with\n"
            "                        --input FILE and the same --seed\n"
+           "  --overwrite           let --record (and its FILE.db) and --screenshot replace\n"
+           "                        files already there (refused otherwise)\n"
            "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
            "                        person's reaction delay and taps per second\n"
            "  --hints               in --simulate, the level's first-time kitchen hints too\n"
@@ -82,6 +86,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.secondChance = true;
         } else if (a == "--hints") {
             o.hints = true;
+        } else if (a == "--overwrite") {
+            o.overwrite = true;
         } else if (a == "--pace") {
             if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
                 return fail("--pace needs full or human");
@@ -134,7 +140,7 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else {
-            return fail("unknown option: " + a);
+            return fail("unknown option: " + quoted(a));
         }
     }
 
