@@ -20,7 +20,7 @@ constexpr float kExitX = 1300.0f;
 void shuffleRandomTimes(std::vector<int>& list) {
     for (int done = 0;; ++done) {
         if (done >= stove::random().uniformInt(1, 5)) break;
-        std::shuffle(list.begin(), list.end(), stove::random().engine());
+        stove::random().shuffle(list.begin(), list.end());
     }
 }
 

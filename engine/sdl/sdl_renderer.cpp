@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "sdl/sdl_call_log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_texture.h"
 
@@ -105,9 +106,9 @@ void SdlRenderer::applyBlend(SDL_Texture* texture, const BlendFunc& b) {
             mode = b.dst == BlendFunc::kOne ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     }
     if (texture) {
-        SDL_SetTextureBlendMode(texture, mode);
+        sdlTextureBlend(texture, mode);
     } else {
-        SDL_SetRenderDrawBlendMode(r_, mode);
+        sdlDrawBlend(mode);
     }
 }
 
@@ -284,23 +285,23 @@ void SdlRenderer::retarget() {
         break;
     }
     if (SDL_GetRenderTarget(r_) != t) {
-        SDL_SetRenderTarget(r_, t);
+        sdlTarget(t);
         ++switches_;
     }
     // Switching targets resets the clip rectangle.
-    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
+    sdlClip(scissors_.empty() ? nullptr : &scissors_.back());
 }
 
 void SdlRenderer::pushScissor(const SDL_Rect& rect) {
     SDL_Rect r = rect;
     if (!scissors_.empty()) intersect(scissors_.back(), rect, r);
     scissors_.push_back(r);
-    SDL_RenderSetClipRect(r_, &scissors_.back());
+    sdlClip(&scissors_.back());
 }
 
 void SdlRenderer::popScissor() {
     if (!scissors_.empty()) scissors_.pop_back();
-    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
+    sdlClip(scissors_.empty() ? nullptr : &scissors_.back());
 }
 
 void SdlRenderer::drawTriangles(const DrawCommand& c) {
@@ -315,7 +316,7 @@ void SdlRenderer::drawTriangles(const DrawCommand& c) {
     }
     applyBlend(t, c.blend);
     if (device_->isSoftware()) return drawSoftware(t, c);
-    SDL_RenderGeometry(r_, t, vertices_.data(), static_cast<int>(vertices_.size()),
+    sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
     ++calls_;
 }
@@ -366,7 +367,7 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
     if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     auto flushRun = [&](int end) {
         if (end > run) {
-            SDL_RenderGeometry(r_, t, vertices_.data(), static_cast<int>(vertices_.size()),
+            sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()),
                                idx + run, end - run);
             ++calls_;
         }
@@ -384,14 +385,12 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
                          static_cast<int>(std::lround(std::min(uv.y, uv.h) * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(std::max(uv.x, uv.w) * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(std::max(uv.y, uv.h) * th)) - src.y);
-            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(t, col.a);
-            SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
+            sdlTextureMod(t, col);
+            sdlCopyEx(t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            sdlTextureMod(t, {255, 255, 255, 255});
         } else {
-            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(r_, &dst);
+            sdlDrawColor(col.r, col.g, col.b, col.a);
+            sdlFillRect(&dst);
         }
         ++calls_;
     }
@@ -434,11 +433,11 @@ void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {
         shape.push_back(v);
     }
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        sdlTextureBlend(t, SDL_BLENDMODE_BLEND);
     } else {
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        sdlDrawBlend(SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(r_, t, shape.data(), static_cast<int>(shape.size()), nullptr, 0);
+    sdlGeometry(t, shape.data(), static_cast<int>(shape.size()), nullptr, 0);
     ++calls_;
 }
 
@@ -455,8 +454,8 @@ void SdlRenderer::beginClip(const DrawCommand& c) {
     groups_.push_back(g);
     if (!g.fallback) {
         retarget();
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-        SDL_RenderClear(r_);
+        sdlDrawColor(0, 0, 0, 0);
+        sdlClear();
     }
 }
 
@@ -482,11 +481,11 @@ void SdlRenderer::clipContent() {
     retarget();
     // The light map starts white (nothing darkened); a normal layer starts clear.
     if (g.inverted) {
-        SDL_SetRenderDrawColor(r_, 255, 255, 255, 255);
+        sdlDrawColor(255, 255, 255, 255);
     } else {
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        sdlDrawColor(0, 0, 0, 0);
     }
-    SDL_RenderClear(r_);
+    sdlClear();
 }
 
 void SdlRenderer::endClip() {
@@ -499,30 +498,31 @@ void SdlRenderer::endClip() {
         return;
     }
     // Cut the layer by the stencil (inverted: light the holes), then lay it over what is below.
-    SDL_SetRenderTarget(r_, g.layer);
-    SDL_RenderSetClipRect(r_, scissors_.empty() ? nullptr : &scissors_.back());
-    SDL_SetTextureBlendMode(g.mask, g.inverted ? SDL_BLENDMODE_BLEND : multiplyAlpha_);
-    SDL_RenderCopy(r_, g.mask, nullptr, nullptr);
+    sdlTarget(g.layer);
+    sdlClip(scissors_.empty() ? nullptr : &scissors_.back());
+    sdlTextureBlend(g.mask, g.inverted ? SDL_BLENDMODE_BLEND : multiplyAlpha_);
+    sdlCopy(g.mask);
     groups_.pop_back();
     retarget();
-    SDL_SetTextureBlendMode(g.layer, g.inverted ? SDL_BLENDMODE_MOD : premultiplied_);
-    SDL_RenderCopy(r_, g.layer, nullptr, nullptr);
+    sdlTextureBlend(g.layer, g.inverted ? SDL_BLENDMODE_MOD : premultiplied_);
+    sdlCopy(g.layer);
     calls_ += 2;
 }
 
 void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     calls_ = 0;
     switches_ = 0;
+    if (log_) log_->clear();
     device_->outputSize(outW_, outH_);
     device_->setPixelScale(viewport.scale);
     convert(list, viewport);
     groups_.clear();
     scissors_.clear();
 
-    SDL_SetRenderTarget(r_, nullptr);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+    sdlTarget(nullptr);
+    sdlClip(nullptr);
+    sdlDrawColor(0, 0, 0, 255);
+    sdlClear();
 
     for (const DrawCommand& c : merged_) {
         switch (c.type) {
@@ -561,8 +561,99 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     // A list that left groups open still ends on the window.
     while (!groups_.empty()) endClip();
     scissors_.clear();
-    SDL_SetRenderTarget(r_, nullptr);
-    SDL_RenderSetClipRect(r_, nullptr);
+    sdlTarget(nullptr);
+    sdlClip(nullptr);
+}
+
+// Every SDL call a frame makes goes through these, so that an attached log sees them all.
+void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    SDL_RenderGeometry(r_, t, v, nv, idx, ni);
+    if (log_) log_->geometry(t, v, nv, idx, ni);
+}
+
+void SdlRenderer::sdlClip(const SDL_Rect* rect) {
+    SDL_RenderSetClipRect(r_, rect);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::Clip};
+    c.hasRect = rect != nullptr;
+    if (rect) c.rect = *rect;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlTarget(SDL_Texture* t) {
+    SDL_SetRenderTarget(r_, t);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::Target};
+    c.texture = t;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlClear() {
+    SDL_RenderClear(r_);
+    if (log_) log_->add(SdlCall{SdlCall::Kind::Clear});
+}
+
+void SdlRenderer::sdlDrawColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_SetRenderDrawColor(r_, r, g, b, a);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::DrawColor};
+    c.color = {r, g, b, a};
+    log_->add(c);
+}
+
+void SdlRenderer::sdlDrawBlend(SDL_BlendMode mode) {
+    SDL_SetRenderDrawBlendMode(r_, mode);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::DrawBlend};
+    c.blend = mode;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlTextureBlend(SDL_Texture* t, SDL_BlendMode mode) {
+    SDL_SetTextureBlendMode(t, mode);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::TextureBlend};
+    c.texture = t;
+    c.blend = mode;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlTextureMod(SDL_Texture* t, SDL_Color color) {
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::TextureMod};
+    c.texture = t;
+    c.color = color;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlCopy(SDL_Texture* t) {
+    SDL_RenderCopy(r_, t, nullptr, nullptr);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::Copy};
+    c.texture = t;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlCopyEx(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                            const SDL_FPoint* center, SDL_RendererFlip flip) {
+    SDL_RenderCopyExF(r_, t, src, dst, angle, center, flip);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::CopyEx};
+    c.texture = t;
+    c.src = *src;
+    c.dst = *dst;
+    c.flip = flip;
+    log_->add(c);
+}
+
+void SdlRenderer::sdlFillRect(const SDL_FRect* dst) {
+    SDL_RenderFillRectF(r_, dst);
+    if (!log_) return;
+    SdlCall c{SdlCall::Kind::FillRect};
+    c.dst = *dst;
+    log_->add(c);
 }
 
 }  // namespace stove

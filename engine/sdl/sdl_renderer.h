@@ -24,6 +24,7 @@
 namespace stove {
 
 class SdlDevice;
+class SdlCallLog;
 
 class SdlRenderer : public Renderer {
 public:
@@ -35,6 +36,9 @@ public:
     // Figures of the last frame, for tests and the benchmark.
     int lastGeometryCalls() const { return calls_; }
     int lastTargetSwitches() const { return switches_; }
+    // Records each frame's SDL calls into log (cleared at the start of every frame) until set
+    // back to null.
+    void setCallLog(SdlCallLog* log) { log_ = log; }
 
 private:
     struct Group {
@@ -73,6 +77,18 @@ private:
     SDL_Texture* target(size_t depth, int which);
     void applyBlend(SDL_Texture* texture, const BlendFunc& b);
     bool hasCustomBlends();
+    void sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    void sdlClip(const SDL_Rect* rect);
+    void sdlTarget(SDL_Texture* t);
+    void sdlClear();
+    void sdlDrawColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    void sdlDrawBlend(SDL_BlendMode mode);
+    void sdlTextureBlend(SDL_Texture* t, SDL_BlendMode mode);
+    void sdlTextureMod(SDL_Texture* t, SDL_Color color);
+    void sdlCopy(SDL_Texture* t);
+    void sdlCopyEx(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                   const SDL_FPoint* center, SDL_RendererFlip flip);
+    void sdlFillRect(const SDL_FRect* dst);
 
     std::shared_ptr<SdlDevice> device_;
     SDL_Renderer* r_;
@@ -98,6 +114,7 @@ private:
     SDL_BlendMode multiplyAlpha_;
     SDL_BlendMode premultiplied_;
     int customBlends_ = -1;  // -1 unknown, 0 no, 1 yes
+    SdlCallLog* log_ = nullptr;
 };
 
 }  // namespace stove

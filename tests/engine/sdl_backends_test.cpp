@@ -25,6 +25,7 @@
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "sdl/sdl_audio.h"
+#include "sdl/sdl_call_log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
@@ -506,6 +507,58 @@ TEST_P(SdlDraw, ScissorRectanglesNestByIntersection) {
     EXPECT_RGB(at(10, 50), 0, 0, 0);
     EXPECT_RGB(at(130, 50), 0, 0, 0);
     EXPECT_RGB(at(195, 5), 0, 255, 0);
+}
+
+TEST_P(SdlDraw, AFramesCallLogReplayedWithPlainSdlDrawsTheSamePixels) {
+    // Every kind of call a frame makes: pictures and plain boxes, tint and opacity, an additive
+    // blend, both kinds of clipping group and nested scissors.
+    writePng(dir_ / "disc.png", 40, 40, [](int x, int y) {
+        int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    });
+    writePng(dir_ / "grad.png", 16, 16,
+             [](int x, int y) { return 0xFF000000u | Uint32(x * 16) << 16 | Uint32(y * 16); });
+    const Texture* disc = picture("disc.png");
+    const Texture* grad = picture("grad.png");
+    quad(grad, 0, 0, kW, kH, {255, 255, 255, 255});
+    quad(disc, 10, 10, 50, 50, {255, 128, 0, 200});
+    quad(nullptr, 60, 10, 90, 40, {0, 0, 255, 120});
+    list_.commands.back().blend = BlendFunc::additive();
+    marker(DrawCommandType::ClipBegin, false, 0.5f);
+    quad(disc, 100, 10, 140, 50, {255, 255, 255, 255});
+    marker(DrawCommandType::ClipContent);
+    quad(nullptr, 0, 0, kW, kH, {255, 0, 0, 255});
+    marker(DrawCommandType::ClipEnd);
+    marker(DrawCommandType::ClipBegin, true, 0.2f);
+    quad(disc, 150, 50, 190, 90, {255, 255, 255, 0});
+    marker(DrawCommandType::ClipContent);
+    quad(nullptr, 0, 0, kW, kH, {0, 0, 0, 150});
+    marker(DrawCommandType::ClipEnd);
+    scissor(20, 60, 100, 30);
+    scissor(60, 50, 200, 50);
+    quad(grad, 0, 50, kW, kH, {0, 255, 0, 255}, true);
+    marker(DrawCommandType::ScissorEnd);
+    marker(DrawCommandType::ScissorEnd);
+
+    SdlCallLog log;
+    renderer_->setCallLog(&log);
+    draw();
+    renderer_->setCallLog(nullptr);
+    const std::vector<Uint32> drawn = pixels_;
+    EXPECT_EQ(log.drawCalls(), renderer_->lastGeometryCalls());
+
+    SDL_Renderer* r = device_->renderer();
+    SDL_SetRenderDrawColor(r, 90, 90, 90, 255);
+    SDL_RenderClear(r);
+    log.replay(r);
+    std::vector<Uint32> replayed(drawn.size(), 0);
+    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, replayed.data(), kW * 4),
+              0);
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != replayed[i];
+    EXPECT_EQ(differing, 0);
+    // Not a blank frame drawn twice.
+    EXPECT_NE(drawn[static_cast<size_t>(kH - 1 - 30) * kW + 30], drawn[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlDraw, ::testing::Values(false, true),

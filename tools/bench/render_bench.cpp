@@ -5,8 +5,8 @@
 //   BM_PlainOneCall    the same quads in a single SDL_RenderGeometry call (the floor)
 //   BM_BusyPlayArea    truck 1's play area in level 10 while the autoplay bot plays it: orders,
 //                      customers coming and going, food cooking, particles, the top panel
-//   BM_BusyPlayAreaPlain  one frame of that play area captured and replayed with plain
-//                      SDL_RenderGeometry calls, one per draw command
+//   BM_BusyPlayAreaPlain  one frame of that play area replayed with plain SDL: exactly the calls
+//                      the renderer made for it (SdlCallLog), in the same order
 // Each frame is cleared, drawn and presented. The first three compare "fps"; the play area
 // pair compares main-thread CPU time a frame (the CPU column: a software GL driver's own
 // threads are not counted, and its wall time mostly measures the driver). "draw_calls" is the
@@ -28,6 +28,7 @@
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "sdl/sdl_call_log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
@@ -242,38 +243,26 @@ void BM_BusyPlayAreaPlain(benchmark::State& state) {
     Bench& b = Bench::get();
     bot::Bot player;
     if (!b.device || !startBusyPlayArea(b, player)) return state.SkipWithError("no play area");
-    // One frame's triangles, already in pixels, replayed command by command.
-    const stove::TriangleList list = stove::director().getDrawList().toTriangles();
-    const stove::Viewport& vp = stove::director().getViewport();
-    std::vector<SDL_Vertex> v;
-    for (const stove::Vertex& x : list.vertices) {
-        stove::Vec2 p = vp.toPixels(x.position);
-        v.push_back({{p.x, p.y}, {x.color.r, x.color.g, x.color.b, x.color.a}, {x.uv.x, x.uv.y}});
-    }
-    std::vector<int> idx(list.indices.begin(), list.indices.end());
-    struct Call {
-        SDL_Texture* texture;
-        int first, count;
-    };
-    std::vector<Call> calls;
-    for (const stove::DrawCommand& c : list.commands) {
-        if (c.type != stove::DrawCommandType::Triangles || c.indexCount == 0) continue;
-        auto* t = dynamic_cast<const stove::SdlTexture*>(c.texture);
-        calls.push_back({t ? t->handle() : nullptr, static_cast<int>(c.firstIndex),
-                         static_cast<int>(c.indexCount)});
-    }
+    // One frame of the play area as the renderer submitted it to SDL, call for call (batches,
+    // blends, clip rectangles and targets alike), replayed with nothing of ours in between.
+    auto& renderer = static_cast<stove::SdlRenderer&>(stove::director().getRenderer());
+    stove::SdlCallLog log;
+    renderer.setCallLog(&log);
+    player.update(kFrame);
+    stove::director().tick(kFrame);
+    renderer.setCallLog(nullptr);
+    SDL_RenderPresent(b.device->renderer());
+    if (log.drawCalls() != renderer.lastGeometryCalls())
+        return state.SkipWithError("the call log missed some of the frame's draws");
     SDL_Renderer* r = b.device->renderer();
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (const Call& c : calls)
-            SDL_RenderGeometry(r, c.texture, v.data(), static_cast<int>(v.size()),
-                               idx.data() + c.first, c.count);
+        log.replay(r);
         SDL_RenderPresent(r);
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draw_calls"] = static_cast<double>(calls.size());
+    state.counters["draw_calls"] = static_cast<double>(log.drawCalls());
+    state.counters["sdl_calls"] = static_cast<double>(log.calls().size());
     stopPlayArea(b);
 }
 
