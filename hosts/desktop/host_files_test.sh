@@ -56,6 +56,7 @@ case_row() {
   cat "$tmp/out.pipe" >"$tmp/out.txt" &
   cat "$tmp/err.pipe" >"$tmp/err.txt" &
   (
+    # shellcheck disable=SC3045 # Debian's sh has ulimit -v
     case $wrap in
       fsize) trap '' XFSZ; ulimit -f 1 ;;
       memory) [ "$sanitized" = --sanitized ] || ulimit -v 3000000 ;;
@@ -71,7 +72,11 @@ case_row() {
       fn=${check%%:*}
       if [ "$fn" = "$check" ]; then set --; else
         rest=${check#*:}
-        old_ifs=$IFS; IFS=:; set -- $rest; IFS=$old_ifs
+        old_ifs=$IFS
+        IFS=:
+        # shellcheck disable=SC2086 # split at the colons on purpose
+        set -- $rest
+        IFS=$old_ifs
       fi
       if ! "$fn" "$@"; then why="check failed: $check"; break; fi
     done
@@ -83,7 +88,11 @@ case_row() {
     head -c 600 "$tmp/err.txt" | cat -v | sed 's/^/  | /'
     echo
   else
-    printf "ok   %s\n" "$name"; [ -z "${VERBOSE:-}" ] || head -c 300 "$tmp/err.txt" | grep -v "^stove\|^analytics\|Vec2" | cat -v | sed "s/^/  | /"
+    printf 'ok   %s\n' "$name"
+    # VERBOSE=1: what the game said, for a look at the messages.
+    if [ -n "${VERBOSE:-}" ]; then
+      grep -v '^stove\|^analytics\|Vec2' "$tmp/err.txt" | head -c 300 | cat -v | sed 's/^/  | /'
+    fi
   fi
   cd "$tmp" || exit 1
 }
@@ -95,15 +104,17 @@ has() { grep -qF -- "$2" "$1"; }
 present() { [ -e "$1" ]; }
 absent() { [ ! -e "$1" ]; }
 is_png() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = "211PNG" ]; }
-no_partial() { ! ls -A | grep -q partial; }
+no_partial() { [ -z "$(find . -maxdepth 1 -name '*partial*')" ]; }
 no_success() { ! grep -q "^curbside: screenshot" "$tmp/out.txt"; }
 clean_terminal() { ! grep -q "[$ESC$BEL]" "$tmp/err.txt"; }
 short_err() { [ "$(wc -c <"$tmp/err.txt")" -lt "$1" ]; }
 
+trim() { printf '%s' "$1" | sed 's/^ *//; s/ *$//'; }
+
 table() {
   while IFS='|' read -r name want wrap args checks; do
     case $name in '#'* | '') continue ;; esac
-    case_row "$(echo $name)" "$(echo $want)" "$(echo $wrap)" "$args" "$checks"
+    case_row "$(trim "$name")" "$(trim "$want")" "$(trim "$wrap")" "$args" "$checks"
   done
 }
 

@@ -68,7 +68,10 @@ cat "$tmp/game.log"
 calls() { sed -n 's/^curbside: screenshot .* \([0-9][0-9]*\) draw calls$/\1/p' "$1"; }
 installed_calls=$(calls "$tmp/busy.log") build_calls=$(calls "$tmp/build_busy.log")
 echo "draw calls of level 1:10 at 30 s: installed $installed_calls, build $build_calls"
-[ -n "$installed_calls" ] && [ -n "$build_calls" ] || { echo "no draw calls reported"; exit 1; }
+if [ -z "$installed_calls" ] || [ -z "$build_calls" ]; then
+  echo "no draw calls reported"
+  exit 1
+fi
 [ "$installed_calls" -le "$build_calls" ] ||
   { echo "the installed game draws in more calls than the build"; exit 1; }
 if grep -q "no asset pack\|cannot load\|missing" "$tmp/game.log"; then
