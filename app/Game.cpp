@@ -6,6 +6,7 @@
 #include "app/ScreenFit.h"
 #include "app/TitleScene.h"
 #include "content/ItemLevels.h"
+#include "content/TruckRegistry.h"
 #include "core/log.h"
 #include "level/PlayareaEntry.h"
 #include "runtime/director.h"
@@ -62,7 +63,7 @@ void enterForeground() {
 }
 
 bool startLevel(int truck, int level, LevelStart options) {
-    if (truck < 1 || truck > 3 || level < 1 || level > NumberOfLevelsInLevelScreen) {
+    if (findTruck(truck) == nullptr || level < 1 || level > NumberOfLevelsInLevelScreen) {
         stove::log("game: there is no level %d of truck %d", level, truck);
         return false;
     }

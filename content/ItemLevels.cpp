@@ -1,6 +1,7 @@
 #include "content/ItemLevels.h"
 
 #include "content/TruckCatalogue.h"
+#include "content/TruckRegistry.h"
 #include "core/random.h"
 #include "state/Globals.h"
 #include "state/SavedState.h"
@@ -10,23 +11,6 @@
 #include <climits>
 
 namespace {
-
-struct TruckRanges {
-    int itemFirst, itemLast, dishFirst, dishLast;
-};
-
-// Item and dish index ranges of a truck; false for a truck number other than 1 to 3.
-bool truckRanges(int truck, TruckRanges& out) {
-    if (truck == 1 || truck == 2) {
-        out = {666, 682, 701, 710};
-        return true;
-    }
-    if (truck == 3) {
-        out = {666, 679, 701, 714};
-        return true;
-    }
-    return false;
-}
 
 // Counts one benefit code over every level from 1 up to the item's level.
 struct BenefitCount {
@@ -51,9 +35,8 @@ BenefitCount countBenefit(int truck, int index, int level, int code) {
 }  // namespace
 
 void setupConfig(int truck) {
-    TruckRanges r;
-    if (truckRanges(truck, r))
-        setConfigCommon(truck, r.itemFirst, r.itemLast, r.dishFirst, r.dishLast);
+    if (const TruckDesc* t = findTruck(truck))
+        setConfigCommon(truck, t->items.first, t->items.last, t->dishes.first, t->dishes.last);
 }
 
 void setConfigCommon(int truck, int itemFirst, int itemLast, int dishFirst, int dishLast) {
@@ -82,9 +65,9 @@ void EveryTruckInit(int truck, int itemFirst, int itemLast, int dishFirst, int d
 }
 
 void EveryInit() {
-    TruckRanges r;
-    if (truckRanges(RunningTruck, r))
-        EveryTruckInit(RunningTruck, r.itemFirst, r.itemLast, r.dishFirst, r.dishLast);
+    if (const TruckDesc* t = findTruck(RunningTruck))
+        EveryTruckInit(RunningTruck, t->items.first, t->items.last, t->dishes.first,
+                       t->dishes.last);
 }
 
 void setTruckLevel(int truck, int n) {

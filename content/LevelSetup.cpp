@@ -3,6 +3,7 @@
 #include "state/Globals.h"
 #include "content/ItemLevels.h"
 #include "content/TruckCatalogue.h"
+#include "content/TruckRegistry.h"
 #include "core/log.h"
 #include "core/random.h"
 
@@ -82,11 +83,12 @@ struct OrderableDish {
 }  // namespace
 
 void setItemStartAndEnd(int truck) {
-    if (truck < 1 || truck > 3) return;
-    ItemStart = 666;
-    ItemEnd = truck == 3 ? 679 : 682;
-    ReceipeStart = 701;
-    ReceipeEnd = truck == 3 ? 714 : 710;
+    const TruckDesc* t = findTruck(truck);
+    if (t == nullptr) return;
+    ItemStart = t->items.first;
+    ItemEnd = t->items.last;
+    ReceipeStart = t->dishes.first;
+    ReceipeEnd = t->dishes.last;
 }
 
 std::vector<int> getGoal(int truck, int level) {

@@ -22,8 +22,8 @@ constexpr int kGoalNoBurn = 7;
 // A closed-range integer draw, lo and hi both included.
 using LevelDraw = std::function<int(int lo, int hi)>;
 
-// Sets ItemStart, ItemEnd, ReceipeStart and ReceipeEnd for trucks 1 to 3; other values change
-// nothing.
+// Sets ItemStart, ItemEnd, ReceipeStart and ReceipeEnd to the truck's ranges in the registry; a
+// truck it does not hold changes nothing.
 void setItemStartAndEnd(int truck);
 // Goal type codes of a level number (the same in every truck): two or three entries.
 std::vector<int> getGoal(int truck, int level);

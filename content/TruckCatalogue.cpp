@@ -2,6 +2,7 @@
 
 #include "state/Globals.h"
 #include "content/ItemLevels.h"
+#include "content/TruckRegistry.h"
 #include "core/random.h"
 
 #include <algorithm>
@@ -205,12 +206,6 @@ constexpr int kTruck3UnlockOrder[] = {666, 672, 670, 671, 675, 674, 669, 677, 66
 constexpr int kTruck3PriceOrder[] = {666, 667, 668, 670, 669, 671, 672,
                                      673, 674, 675, 676, 677, 678, 679};
 
-constexpr TruckCatalogue kTrucks[] = {
-    {1, kTruck1Items, kTruck1Dishes, kTruck1UnlockOrder, kTruck1PriceOrder},
-    {2, kTruck2Items, kTruck2Dishes, kTruck2UnlockOrder, kTruck2PriceOrder},
-    {3, kTruck3Items, kTruck3Dishes, kTruck3UnlockOrder, kTruck3PriceOrder},
-};
-
 // Benefits gained at item levels 1 to 4, by kind.
 struct KindBenefits {
     ItemKind kind;
@@ -287,11 +282,16 @@ int dishPatience(int catalogueTruck, int truck, int dish) {
 
 }  // namespace
 
+const TruckCatalogue kTruck1Catalogue = {1, kTruck1Items, kTruck1Dishes, kTruck1UnlockOrder,
+                                         kTruck1PriceOrder};
+const TruckCatalogue kTruck2Catalogue = {2, kTruck2Items, kTruck2Dishes, kTruck2UnlockOrder,
+                                         kTruck2PriceOrder};
+const TruckCatalogue kTruck3Catalogue = {3, kTruck3Items, kTruck3Dishes, kTruck3UnlockOrder,
+                                         kTruck3PriceOrder};
+
 const TruckCatalogue* findTruckCatalogue(int truck) {
-    for (const TruckCatalogue& t : kTrucks) {
-        if (t.truck == truck) return &t;
-    }
-    return nullptr;
+    const TruckDesc* t = findTruck(truck);
+    return t != nullptr ? t->catalogue : nullptr;
 }
 
 const CatalogueItem* findCatalogueItem(const TruckCatalogue& truck, int index) {

@@ -1,6 +1,7 @@
-// The fixed content of the three trucks: utensils, serving items, ingredients and dishes, what
-// each dish is made of and where it cooks, when each thing opens, what an upgrade brings and the
-// range of its first price. One data table per truck, one set of look-ups reading them.
+// The fixed content of the trucks: utensils, serving items, ingredients and dishes, what each
+// dish is made of and where it cooks, when each thing opens, what an upgrade brings and the range
+// of its first price. One data table per truck, found through the truck registry
+// (content/TruckRegistry.h), one set of look-ups reading them.
 // Leans on the store (unlock levels and first prices are written there) and the shared random
 // engine (the first prices are drawn once per installation).
 #pragma once
@@ -54,7 +55,12 @@ struct TruckCatalogue {
     std::span<const int> priceOrder;
 };
 
-// The truck's catalogue, or null for a truck number other than 1 to 3.
+// The catalogues of the first three trucks, for their rows in the registry.
+extern const TruckCatalogue kTruck1Catalogue;
+extern const TruckCatalogue kTruck2Catalogue;
+extern const TruckCatalogue kTruck3Catalogue;
+
+// The truck's catalogue, or null for a truck the registry does not hold.
 const TruckCatalogue* findTruckCatalogue(int truck);
 const CatalogueItem* findCatalogueItem(const TruckCatalogue& truck, int index);
 const CatalogueDish* findCatalogueDish(const TruckCatalogue& truck, int index);
@@ -90,16 +96,17 @@ void setItemUnlockLevelT2();
 void setItemUnlockLevelT3();
 
 // Seeds the unlock levels and first prices of one truck, in the catalogue's orders. Does nothing
-// for a truck number other than 1 to 3.
+// for a truck the registry does not hold.
 void seedTruckCatalogue(int truck);
 // Benefit codes of a truck's item at an item level; empty for a dish or an unknown truck or item.
 std::vector<int> getTruckItemBenefits(int truck, int index, int level);
 // Cooking time of a dish of a truck (its cooked-at item's time); 10 for an unknown truck or dish.
 int getDishCookingTime(int truck, int dish);
 
-// Look-ups for the running truck (RunningTruck): empty results when it is not 1 to 3.
+// Look-ups for the running truck (RunningTruck): empty results when the registry does not hold
+// it.
 std::string getItemName(int index);
 std::string getReceipeImageName(int index);
 std::vector<int> getUpgradeBenefits(int index, int level);
-// The given truck's ingredient list; empty for a truck other than 1 to 3.
+// The given truck's ingredient list; empty for a truck the registry does not hold.
 std::vector<int> getIngrediance(int truck, int dish, bool withServing);

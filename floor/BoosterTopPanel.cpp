@@ -5,7 +5,6 @@
 #include "action/actions.h"
 #include "state/Globals.h"
 #include "floor/FloorTags.h"
-#include "floor/PATopPanel.h"
 #include "floor/PauseScreen.h"
 #include "floor/TargetScreen.h"
 #include "playarea/PlayareaController.h"
@@ -17,11 +16,11 @@
 
 using namespace stove;
 
-BoosterTopPanel* BoosterTopPanel::create(PATopPanel& controller) {
-    return stove::create<BoosterTopPanel>(controller);
+BoosterTopPanel* BoosterTopPanel::create(BoosterBarLink level) {
+    return stove::create<BoosterTopPanel>(std::move(level));
 }
 
-BoosterTopPanel::BoosterTopPanel(PATopPanel& controller) : controller_(&controller) {
+BoosterTopPanel::BoosterTopPanel(BoosterBarLink level) : level_(std::move(level)) {
     registerListeners({.keyBack = KeyBack::Enabled, .logCancelled = true});
     container_ = Layer::create();
     addChild(container_);
@@ -61,13 +60,15 @@ BoosterTopPanel::BoosterTopPanel(PATopPanel& controller) : controller_(&controll
     schedule([this](float) { refreshCounts(); }, 1.0f, "refreshCounts");
 
     scheduleOnce([this](float) {
-        controller_->PauseAllActivity();
-        addChild(TargetScreen::create(*this), 1000);
+        PauseAll();
+        addChild(TargetScreen::create({.resumePlay = [this] { ResumeAll(); },
+                                       .startHints = [this] { PAHintStart(); }}),
+                 1000);
     }, 0.1f, "TargetScreen");
 }
 
 Node* BoosterTopPanel::kitchen() const {
-    return controller_->kitchen();
+    return level_.kitchenNode ? level_.kitchenNode() : nullptr;
 }
 
 void BoosterTopPanel::refreshCounts() {
@@ -91,15 +92,15 @@ Label* BoosterTopPanel::getBoosterLabel(int boosterId) const {
 }
 
 void BoosterTopPanel::PauseAll() {
-    if (controller_) controller_->PauseAllActivity();
+    if (level_.pausePlay) level_.pausePlay();
 }
 
 void BoosterTopPanel::ResumeAll() {
-    if (controller_) controller_->ResumeAllActivity();
+    if (level_.resumePlay) level_.resumePlay();
 }
 
 void BoosterTopPanel::PAHintStart() {
-    if (controller_) controller_->StartHint();
+    if (level_.startHints) level_.startHints();
 }
 
 void BoosterTopPanel::Touch_Method(float seconds) {
@@ -114,14 +115,17 @@ void BoosterTopPanel::onTouchEnded(const Touch& touch) {
         if (isTouched(pause_)) {
             TapEffect(pause_);
             TapSound();
-            if (Node* kitchen = controller_->kitchen()) HideAllNoSpace(kitchen);
+            if (Node* k = kitchen()) HideAllNoSpace(k);
             // A second tap before the popup is up opens nothing more.
             if (!pausePending_ && !getChildByTag(FloorTag::Pause)) {
                 pausePending_ = true;
                 scheduleOnce([this](float) {
                     pausePending_ = false;
                     PauseAll();
-                    if (PauseScreen* p = PauseScreen::create(*this)) addChild(p, 100, FloorTag::Pause);
+                    PauseScreenLink link{.kitchenNode = [this] { return kitchen(); },
+                                         .resumePlay = [this] { ResumeAll(); }};
+                    if (PauseScreen* p = PauseScreen::create(std::move(link)))
+                        addChild(p, 100, FloorTag::Pause);
                 }, 0.3f, "OpenPause");
             }
         } else {
@@ -129,7 +133,7 @@ void BoosterTopPanel::onTouchEnded(const Touch& touch) {
                 if (!isTouched(b.button)) continue;
                 TapEffect(b.button);
                 TapSound();
-                if (controller_) controller_->UseBooster(b.id);
+                if (level_.useBooster) level_.useBooster(b.id);
                 break;
             }
         }

@@ -1,24 +1,24 @@
 // BoosterTopPanel: the row of buttons at the top of the play area: pause on the left and the
 // three in-level boosters (Candy, Magic Serve, Insta Serve) on the right, each with a badge of
 // the player's stock. It opens the level's target screen and the pause popup, and it is the link
-// through which they pause and resume the level controller.
+// through which they resume the level; it reaches the level itself through its own link.
 #pragma once
 
 #include <array>
 
+#include "floor/LevelLinks.h"
 #include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class Label;
 class Sprite;
 }  // namespace stove
-class PATopPanel;
 
 class BoosterTopPanel : public ScreenLayer {
 public:
-    // The booster bar of the level that `controller` runs.
-    static BoosterTopPanel* create(PATopPanel& controller);
-    explicit BoosterTopPanel(PATopPanel& controller);
+    // The booster bar of `level`.
+    static BoosterTopPanel* create(BoosterBarLink level);
+    explicit BoosterTopPanel(BoosterBarLink level);
 
     // The kitchen layer the level is played in.
     stove::Node* kitchen() const;
@@ -48,6 +48,6 @@ private:
     stove::Layer* container_ = nullptr;
     stove::Sprite* pause_ = nullptr;
     std::array<BoosterButton, 3> boosters_{};
-    PATopPanel* controller_ = nullptr;
+    BoosterBarLink level_;
     bool pausePending_ = false;
 };

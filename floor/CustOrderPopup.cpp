@@ -6,12 +6,10 @@
 #include "content/LevelSetup.h"
 #include "content/TruckCatalogue.h"
 #include "floor/FloorTags.h"
-#include "floor/PATopPanel.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/ZimoSprite.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
-#include "state/Boosters.h"
 
 using namespace stove;
 
@@ -22,20 +20,14 @@ constexpr float kPanelPop = 0.15f;
 constexpr float kHeightOne = 55, kHeightTwo = 52, kHeightThree = 50;
 constexpr float kOffsetTwo = 38, kOffsetThree = 60;
 
-bool isCoinLevel() { return !LevelGoalType.empty() && LevelGoalType[0] == GoalType::Coins; }
-
-int doubledWithBooster(int amount) {
-    return isEnableBooster(BoosterId::DoubleCoin) ? amount * 2 : amount;
-}
-
 }  // namespace
 
-CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex, PATopPanel& controller) {
-    return stove::create<CustOrderPopup>(placeIndex, controller);
+CustOrderPopup* CustOrderPopup::createWithScene(int placeIndex, OrderBubbleLink level) {
+    return stove::create<CustOrderPopup>(placeIndex, std::move(level));
 }
 
-CustOrderPopup::CustOrderPopup(int placeIndex, PATopPanel& controller)
-    : controller_(controller), placeIndex_(placeIndex) {
+CustOrderPopup::CustOrderPopup(int placeIndex, OrderBubbleLink level)
+    : level_(std::move(level)), placeIndex_(placeIndex) {
     registerListeners({});
     container_ = Layer::create();
     addChild(container_);
@@ -75,7 +67,7 @@ Vec2 CustOrderPopup::panelCentre() const {
 }
 
 void CustOrderPopup::reportMood() {
-    controller_.ChangeMood(placeIndex_, mood_);
+    if (level_.moodChanged) level_.moodChanged(placeIndex_, mood_);
 }
 
 void CustOrderPopup::placeSlot(ZimoSprite* slot, Vec2 at, float height) {
@@ -213,7 +205,7 @@ void CustOrderPopup::TimeOver() {
     shown_ = false;
     PopupClose();
     unschedule("OrderShow");
-    controller_.RemoveCustomer(placeIndex_);
+    if (level_.customerGone) level_.customerGone(placeIndex_);
     scheduleOnce([this](float) { ResetPopup(); }, 2.0f, "ResetPopup");
 }
 
@@ -268,10 +260,6 @@ void CustOrderPopup::RearrangeItem() {
     }
 }
 
-void CustOrderPopup::INCCustCoin(int coins) {
-    coins_ += doubledWithBooster(isCoinLevel() ? coins : MultiPlier);
-}
+void CustOrderPopup::INCCustCoin(int coins) { coins_ += coins; }
 
-void CustOrderPopup::INCCustTips(int tips) {
-    if (isCoinLevel()) tips_ += doubledWithBooster(tips);
-}
+void CustOrderPopup::INCCustTips(int tips) { tips_ += tips; }

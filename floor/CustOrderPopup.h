@@ -1,28 +1,28 @@
 // CustOrderPopup: the order bubble above one counter place. It shows the customer's order (one
 // to three dish pictures stacked in a thinking panel) and a patience bar that drains while the
 // customer waits and turns yellow and red as the mood sours; it keeps the coins and tips the
-// customer will pay and crosses off each served dish. It tells the level controller (its parent)
-// when the mood changes and when the customer gives up. One bubble per place, reused all level.
-// Leans on content/ for dish pictures, state/ for the Double Coin booster, the kitchen's sprite.
+// customer will pay and crosses off each served dish. It tells the level (through its link, the
+// level controller) when the mood changes and when the customer gives up. One bubble per place,
+// reused all level. Leans on content/ for dish pictures and on the kitchen's sprite.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "floor/LevelLinks.h"
 #include "screenkit/ScreenLayer.h"
 
 namespace stove {
 class ProgressTimer;
 class Sprite;
 }  // namespace stove
-class PATopPanel;
 class ZimoSprite;
 
 class CustOrderPopup : public ScreenLayer {
 public:
-    // The bubble of counter place `placeIndex`, reporting moods and give-ups to `controller`.
-    static CustOrderPopup* createWithScene(int placeIndex, PATopPanel& controller);
-    CustOrderPopup(int placeIndex, PATopPanel& controller);
+    // The bubble of counter place `placeIndex`, reporting moods and give-ups to `level`.
+    static CustOrderPopup* createWithScene(int placeIndex, OrderBubbleLink level);
+    CustOrderPopup(int placeIndex, OrderBubbleLink level);
 
     // A new customer's order; it opens `delay` seconds later, when the customer has arrived.
     void ActivateOrder(std::vector<int> order, float delay);
@@ -46,6 +46,7 @@ public:
     void DeleteOrderItem(int recipe);
     void RearrangeItem();
     int getOrderIndex() const { return placeIndex_; }
+    // The customer's pay grows by what the level's rules gave the dish.
     void INCCustCoin(int coins);
     int getCustCoin() const { return coins_; }
     void INCCustTips(int tips);
@@ -68,7 +69,7 @@ protected:
     void onTouchEnded(const stove::Touch& touch) override;
 
 private:
-    PATopPanel& controller_;
+    OrderBubbleLink level_;
     void startDrain();
     void reportMood();
     void placeSlot(ZimoSprite* slot, stove::Vec2 at, float height);

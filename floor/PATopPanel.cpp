@@ -6,29 +6,28 @@
 
 #include "action/actions.h"
 #include "action/ease.h"
-#include "state/Globals.h"
-#include "content/ItemLevels.h"
-#include "content/LevelSetup.h"
-#include "content/TruckCatalogue.h"
+#include "content/ItemLevels.h"       // getActivityCoin
+#include "content/LevelSetup.h"       // getGoalImageName
+#include "content/TruckCatalogue.h"   // getIngrediance, getReceipeImageName
 #include "core/log.h"
 #include "core/random.h"
 #include "floor/CustOrderPopup.h"
 #include "floor/CustomerLayer.h"
 #include "floor/FloorTags.h"
-#include "screenkit/HintPopup.h"
 #include "floor/LevelFail.h"
-#include "floor/SecondChance.h"
 #include "floor/LevelSuccess.h"
-#include "playarea/PlayareaController.h"
-#include "screenkit/ZimoSprite.h"
-#include "screenkit/CommonEffects.h"
-#include "screenkit/Sound.h"
+#include "floor/SecondChance.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_timer.h"
 #include "scene/sprite.h"
+#include "screenkit/CommonEffects.h"  // createLabel
+#include "screenkit/HintPopup.h"
+#include "screenkit/Sound.h"
+#include "screenkit/ZimoSprite.h"
 #include "services/audio.h"
-#include "state/Boosters.h"
+#include "state/Boosters.h"           // booster stock and switches, the level's record
+#include "state/Globals.h"            // the level's goals and orders, HeightAdjust, CustomerPosi
 
 using namespace stove;
 
@@ -74,16 +73,27 @@ Vec2 centreOf(const Node* n) {
     return {s.width / 2, s.height / 2};
 }
 
+// Sets down whatever the frozen level has lifted above the rest (a dish on its way to the
+// dustbin): drawn by its global z, it would lie over the popup that ends the level.
+void setDownLifted(Node* node) {
+    if (node->getGlobalZOrder() > 0) node->setGlobalZOrder(0);
+    for (Node* child : node->getChildren()) setDownLifted(child);
+}
+
 }  // namespace
 
 PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
     return stove::create<PATopPanel>(kitchen);
 }
 
-PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
+PATopPanel::PATopPanel(PlayareaKitchen& kitchen)
+    : kitchen_(kitchen), rules_(levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier)) {
     registerListeners({});
-    // The pay labels' clock: it stands still whenever the panel (and so every label) is paused.
-    schedule([this](float dt) { labelClock_ += dt; }, "PayLabelClock");
+    // The level's own time: it stands still whenever the panel (and so every label) is paused.
+    schedule([this](float dt) {
+        labelClock_ += dt;
+        if (rules_.advance(dt)) comboSteps_->setPercentage(0);
+    }, "LevelClock");
 
     topLayer_ = Layer::create();
     topLayer_->setPosition(0, HeightAdjust);
@@ -101,8 +111,8 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
     goalLabel_ = createLabel(goalBack_, "0/0", kFont, centreOf(goalBack_) + Vec2(5, 1), 25,
                              Size(87, 25), Color4B(255, 255, 255, 255), 1);
     goalLabel_->enableOutline(Color4B(0, 0, 0, 255), 2);
-    int mainGoal = LevelGoalType.empty() ? GoalType::Coins : LevelGoalType[0];
-    if (Sprite* icon = Sprite::create(getGoalImageName(mainGoal))) {
+    const LevelGoals& goals = rules_.goals();
+    if (Sprite* icon = Sprite::create(getGoalImageName(goals.mainType))) {
         icon->setPosition(45, goalBack_->getContentSize().height / 2);
         icon->setScale(0.42f);
         goalBack_->addChild(icon, 2);
@@ -112,7 +122,7 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
         back->setPosition(366, 617);
         topLayer_->addChild(back);
     }
-    if (Sprite* icon = Sprite::create(getGoalImageName(secondGoalType()))) {
+    if (Sprite* icon = Sprite::create(getGoalImageName(goals.secondType))) {
         icon->setPosition(348, 617);
         icon->setScale(0.32f);
         topLayer_->addChild(icon);
@@ -142,8 +152,8 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
         comboFrame_->addChild(word, 50);
     }
 
-    if (specialTarget() != 0) {
-        specialIcon_ = Sprite::create(getGoalImageName(specialTarget()));
+    if (goals.rule != 0) {
+        specialIcon_ = Sprite::create(getGoalImageName(goals.rule));
         if (specialIcon_) {
             specialIcon_->setPosition(kSpecialIconHome);
             specialIcon_->setScale(0.7f);
@@ -151,8 +161,6 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
         }
     }
 
-    goalTarget_ = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
-    if (LevelGoalValue.size() >= 2) secondGoalValue_ = LevelGoalValue[1];
     updateTargetValue(false);
 
     CreateCustomerOrder();
@@ -161,12 +169,6 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen) : kitchen_(kitchen) {
 }
 
 void PATopPanel::onTouchEnded(const Touch& touch) { storeTouchPoint(touch); }
-
-int PATopPanel::secondGoalType() const { return LevelGoalType.size() >= 2 ? LevelGoalType[1] : -1; }
-
-int PATopPanel::specialTarget() const { return LevelGoalType.size() >= 3 ? LevelGoalType[2] : 0; }
-
-bool PATopPanel::hasTwoGoalValues() const { return LevelGoalValue.size() == 2; }
 
 bool PATopPanel::resultPopupShown() const {
     Node* k = kitchen();
@@ -179,10 +181,11 @@ bool PATopPanel::resultPopupShown() const {
 
 void PATopPanel::updateTargetValue(bool bump) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%d", goalProgress_, goalTarget_);
+    const int progress = rules_.progress(), target = rules_.goals().target;
+    std::snprintf(buf, sizeof buf, "%d/%d", progress, target);
     goalLabel_->setString(buf);
-    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
-    goalBar_->setPercentage(goalTarget_ > 0 ? goalProgress_ * 100.0f / goalTarget_ : 0.0f);
+    secondLabel_->setString(format("%d", rules_.left()));
+    goalBar_->setPercentage(target > 0 ? progress * 100.0f / target : 0.0f);
     if (bump && goalLabel_->getNumberOfRunningActions() == 0) {
         goalLabel_->runAction(Repeat::create(
             Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)), 3));
@@ -193,7 +196,9 @@ void PATopPanel::updateTargetValue(bool bump) {
 
 void PATopPanel::CreateCustomerOrder() {
     for (int p = 0; p < 4; ++p) {
-        CustOrderPopup* b = CustOrderPopup::createWithScene(p, *this);
+        CustOrderPopup* b = CustOrderPopup::createWithScene(
+            p, {.moodChanged = [this](int place, int mood) { ChangeMood(place, mood); },
+                .customerGone = [this](int place) { RemoveCustomer(place); }});
         b->setPosition(kBubblePlaces[p]);
         addChild(b, 2);
         bubbles_[static_cast<size_t>(p)] = b;
@@ -223,13 +228,7 @@ void PATopPanel::PlayareaHintOverCallBack() {
 void PATopPanel::getCustReadyToCome() { ready_ = true; }
 
 void PATopPanel::CallGeneratedCustomer() {
-    if (!ready_) return;
-    int second = secondGoalType();
-    if (second == GoalType::Seconds) {
-        if (timeOver_ || secondGoalValue_ - secondGoalProgress_ < 5) return;
-    } else if (second == GoalType::Customers) {
-        if (customersSent_ >= secondGoalValue_) return;
-    }
+    if (!ready_ || !rules_.mayCallCustomer()) return;
     int place = getEmptySpace();
     int figure = customers_->getNextCustomer();
     if (orderIndex_ < 0 || orderIndex_ >= static_cast<int>(CustOrderV.size()) ||
@@ -246,7 +245,7 @@ void PATopPanel::CallGeneratedCustomer() {
                                                        walk);
     customers_->CreateCustomer(figure, place, walk);
     ++orderIndex_;
-    ++customersSent_;
+    rules_.customerSent();
 }
 
 // ---- Serving ----------------------------------------------------------------------------------
@@ -292,13 +291,14 @@ bool PATopPanel::ServeCustomer(ZimoSprite* dish, Node* kitchenLayer) {
 }
 
 void PATopPanel::serveDish(CustOrderPopup* b, int recipe) {
-    if (b->getCustMood() != Mood::Angry)
-        b->INCCustTips(static_cast<int>(getIngrediance(RunningTruck, recipe, false).size()));
-    b->INCCustCoin(getActivityCoin(recipe));
+    const LevelRules::DishPay pay = rules_.serveDish(
+        getActivityCoin(recipe), static_cast<int>(getIngrediance(RunningTruck, recipe, false).size()),
+        b->getCustMood() == Mood::Angry, isEnableBooster(BoosterId::DoubleCoin));
+    b->INCCustTips(pay.tips);
+    b->INCCustCoin(pay.coins);
     DishCollect(convertToNodeSpace(b->getItemPosi(recipe)));
     AddCombo(b->getPosition());
     b->DeleteOrderItem(recipe);
-    ++dishesServed_;
     stopSound(sparkleSound_);
     sparkleSound_ = playSound("FoodGiveSparkle.mp3", false);
     if (b->getActivityList().empty()) completeCustomer(b);
@@ -309,7 +309,7 @@ void PATopPanel::completeCustomer(CustOrderPopup* b) {
     CoinCollect(b->getPosition(), b->getCustCoin(), b->getCustTips());
     LikeCollect(b->getPosition());
     increaseCustomerGoalValue();
-    ++customersServed_;
+    rules_.customerServed();
     b->setFinished(true);
     b->PauseProgress();
     int place = b->getOrderIndex();
@@ -408,17 +408,17 @@ void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box,
 }
 
 void PATopPanel::DishCollect(Vec2 point) {
-    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Dishes) return;
+    if (rules_.goals().mainType != GoalType::Dishes) return;
     flyGoalIcon(GoalType::Dishes, point + Vec2(0, 30), 0, [this] {
-        ++goalProgress_;
+        rules_.goalIconLanded();
         updateTargetValue(true);
     });
 }
 
 void PATopPanel::LikeCollect(Vec2 point) {
-    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Likes) return;
+    if (rules_.goals().mainType != GoalType::Likes) return;
     flyGoalIcon(GoalType::Likes, point, 0, [this] {
-        ++goalProgress_;
+        rules_.goalIconLanded();
         updateTargetValue(true);
     });
 }
@@ -427,10 +427,7 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
         floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
                       40);
-    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) {
-        totalCoins_ += coins + tips;
-        return;
-    }
+    if (!rules_.customerPaid(coins, tips)) return;
     floatingLabel(format("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
                   60);
     float flight = 0;
@@ -438,59 +435,41 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     int amount = coins + tips;
     // One key per pay-out: two customers paying close together both count.
     scheduleOnce([this, amount](float) {
-        goalProgress_ += amount;
-        totalCoins_ += amount;
+        rules_.coinsLanded(amount);
         updateTargetValue(true);
     }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
-    if (LevelGoalType.empty() || LevelGoalType[0] != GoalType::Coins) return;
-    if (comboCount_ == 0 || comboCount_ > 4) {
-        comboCount_ = 0;
-        comboSteps_->setPercentage(0);
-    }
+    if (!rules_.countsCombos()) return;
+    const LevelRules::ComboStep step = rules_.comboServe(isEnableBooster(BoosterId::DoubleCoin));
+    // The ring shows the window running down; the rules end the combo when it is empty.
     comboWindow_->stopAllActions();
     comboWindow_->setPercentage(100);
-    comboWindow_->runAction(Sequence::create(ProgressTo::create(kComboWindow, 0),
-                                             CallFunc::create([this] {
-                                                 comboCount_ = 0;
-                                                 comboSteps_->setPercentage(0);
-                                             })));
-    ++comboCount_;
-    maxCombo_ = std::max(maxCombo_, comboCount_);
-    comboSteps_->setPercentage(comboCount_ * 20.0f);
-    if (comboCount_ < 3) return;
-    floatingLabel(format("%d Combo", comboCount_), Color4B(0, 255, 0, 255), Size(220, 45),
+    comboWindow_->runAction(ProgressTo::create(static_cast<float>(LevelRules::kComboWindow), 0));
+    comboSteps_->setPercentage(step.count * 20.0f);
+    if (step.count < 3) return;
+    floatingLabel(format("%d Combo", step.count), Color4B(0, 255, 0, 255), Size(220, 45),
                   point - Vec2(0, 40), 0, 60);
-    int prize = getComboPrize(comboCount_);
-    if (isEnableBooster(BoosterId::DoubleCoin)) prize *= 2;
-    goalProgress_ += prize;
-    totalCoins_ += prize;
-    totalComboCoins_ += prize;
     scheduleOnce([this](float) { updateTargetValue(false); }, 0.5f, "ComboUpdate");
 }
 
 void PATopPanel::increaseCustomerGoalValue() {
-    if (!hasTwoGoalValues() || secondGoalType() != GoalType::Customers) return;
-    ++secondGoalProgress_;
-    if (secondGoalProgress_ >= secondGoalValue_) allCustomersDone_ = true;
-    secondLabel_->setString(format("%d", std::max(0, secondGoalValue_ - secondGoalProgress_)));
+    rules_.customerLeft();
+    if (rules_.goals().limitCounts && rules_.countsCustomers())
+        secondLabel_->setString(format("%d", rules_.left()));
 }
 
 // ---- The clock --------------------------------------------------------------------------------
 
 void PATopPanel::StartTimer() {
-    if (!hasTwoGoalValues() || secondGoalType() != GoalType::Seconds) return;
-    timeOver_ = false;
+    if (!rules_.startClock()) return;
     schedule([this](float) { Timer(); }, 1.0f, "Timer");
 }
 
 void PATopPanel::Timer() {
-    ++secondGoalProgress_;
-    int left = secondGoalValue_ - secondGoalProgress_;
-    if (left <= 0) {
-        timeOver_ = true;
+    const LevelRules::ClockTick tick = rules_.clockSecond();
+    if (tick.ranOut) {
         unschedule("Timer");
         for (CustOrderPopup* b : bubbles_) {
             // Only a customer still waiting for dishes goes away unserved.
@@ -498,56 +477,59 @@ void PATopPanel::Timer() {
             b->TimeOver();
         }
         countLoss_ = true;
-        left = 0;
     }
-    if (left <= 10) {
+    if (tick.warn) {
         playSound("TimerSound.mp3", false);
         secondLabel_->runAction(
             Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 1.0f)));
     }
-    secondLabel_->setString(format("%d", left));
+    secondLabel_->setString(format("%d", tick.left));
 }
 
 // ---- The level's end --------------------------------------------------------------------------
 
 void PATopPanel::CheckLevelDone() {
     if (resultPopupShown()) return;
-    if (secondGoalType() == GoalType::Seconds && timeOver_) {
+    if (rules_.timeIsUp()) {
         scheduleOnce([this](float) { LevelDone(); }, 1.0f, "LevelDone");
         return;
     }
     for (CustOrderPopup* b : bubbles_)
         if (!(b->isFinished() || !b->isActive() || !b->isShown())) return;
-    if (!allCustomersDone_) return;
+    if (!rules_.allCustomersDone()) return;
     unschedule("LevelDone");
     scheduleOnce([this](float) { LevelDone(); }, 1.5f, "LevelDone");
 }
 
 void PATopPanel::LevelDone() {
     if (resultPopupShown()) return;
-    setFailReason(failReasonAtLevelEnd(secondGoalType()));
+    setFailReason(rules_.failReasonAtEnd());
     writeLevelRecord();
     pauseLevel();
-    if (goalProgress_ < goalTarget_) {
-        openSecondChance();
-    } else if (Node* k = kitchen()) {
-        if (LevelSuccess* won = LevelSuccess::create(levelRecord())) k->addChild(won, kPopupZ, FloorTag::LevelResult);
-    }
-}
-
-LevelRecord PATopPanel::levelRecord() const {
-    return {totalCoins_, totalComboCoins_, maxCombo_, goalProgress_};
+    if (!rules_.won()) openSecondChance();
+    else placeResultPopup(LevelSuccess::create(levelRecord()), FloorTag::LevelResult);
 }
 
 void PATopPanel::writeLevelRecord() {
     saveLevelRecord(levelRecord());
 }
 
-void PATopPanel::openSecondChance() {
+void PATopPanel::placeResultPopup(Node* popup, int tag) {
     Node* k = kitchen();
-    if (!k) return;
+    if (!k || !popup) return;
+    setDownLifted(k);
+    k->addChild(popup, kPopupZ, tag);
+}
+
+void PATopPanel::openSecondChance() {
     // The offer to continue; declining it leads to the level-lost popup.
-    if (SecondChance* offer = SecondChance::create(*this)) k->addChild(offer, kPopupZ, FloorTag::LevelResult);
+    placeResultPopup(SecondChance::create({.resumePlay = [this] { ResumeLevelAfterFail(); },
+                                           .levelLost = [this] { OpenLevelFail(); }}),
+                     FloorTag::LevelResult);
+}
+
+void PATopPanel::OpenLevelFail() {
+    placeResultPopup(LevelFail::create(levelRecord()), FloorTag::LevelLost);
 }
 
 void PATopPanel::pauseLevel() {
@@ -588,16 +570,12 @@ void PATopPanel::flyRuleIcon(HintPopup* hint, Vec2 worldPoint, std::function<voi
 
 void PATopPanel::RemoveCustomer(int place) {
     CustOrderPopup* b = (place >= 0 && place < 4) ? bubbles_[static_cast<size_t>(place)] : nullptr;
-    bool hadCustomer = b && b->isActive();
-    bool timedOut = secondGoalType() == GoalType::Seconds && timeOver_;
-    if (hadCustomer && countLoss_) ++customersLost_;
-    if (specialTarget() != GoalType::KeepCustomers || timedOut || !hadCustomer || ruleBroken_) {
+    if (!rules_.customerGaveUp(b && b->isActive(), countLoss_)) {
         customers_->CustomeOut(place);
         increaseCustomerGoalValue();
         scheduleOnce([this](float) { CheckLevelDone(); }, 1.0f, "CheckLevelDone");
         return;
     }
-    ruleBroken_ = true;
     pauseLevel();
     HintPopup* hint = spotlight(convertToWorldSpace(b->getPosition()), 1.1f, 1.2f);
     flyRuleIcon(hint, convertToWorldSpace(b->getPosition()), [this, place, hint] {
@@ -612,11 +590,10 @@ void PATopPanel::RemoveCustomer(int place) {
 
 void PATopPanel::SpecialTargetFail(Vec2 where) {
     if (resultPopupShown()) return;
-    ruleBroken_ = false;
-    setFailReason(failReasonForBrokenRule(secondGoalType(), allCustomersDone_, timeOver_));
+    setFailReason(rules_.ruleBroken());
     // The lost popup shows this level's progress, not the record of the level before.
     writeLevelRecord();
-    int rule = specialTarget();
+    const int rule = rules_.goals().rule;
     if (rule != GoalType::NoDustbin && rule != GoalType::NoBurn) {
         pauseLevel();
         openSecondChance();
@@ -692,6 +669,14 @@ void PATopPanel::PauseAllActivity() {
 
 void PATopPanel::ResumeAllActivity() { resumeLevel(); }
 
+BoosterBarLink PATopPanel::boosterBarLink() {
+    return {.kitchenNode = [this] { return kitchen(); },
+            .pausePlay = [this] { PauseAllActivity(); },
+            .resumePlay = [this] { ResumeAllActivity(); },
+            .startHints = [this] { StartHint(); },
+            .useBooster = [this](int id) { UseBooster(id); }};
+}
+
 void PATopPanel::StartHint() {
     kitchen_.CheckHint();
 }
@@ -700,12 +685,11 @@ void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place,
 
 void PATopPanel::ResumeLevelAfterFail() {
     resumeLevel();
-    allCustomersDone_ = false;
-    timeOver_ = false;
     ready_ = false;
-    goalTarget_ = LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
-    if (LevelGoalValue.size() >= 2) secondGoalValue_ = LevelGoalValue[1];
+    // The second chance has raised the limit in the level's goals.
+    const LevelGoals raised = levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier);
+    rules_.resumeAfterFail(raised.target, raised.secondValue);
     updateTargetValue(false);
-    if (hasTwoGoalValues() && secondGoalType() == GoalType::Seconds)
+    if (rules_.goals().limitCounts && rules_.isTimed())
         schedule([this](float) { Timer(); }, 1.0f, "Timer");
 }

@@ -1,11 +1,13 @@
-// PATopPanel: the level controller. It shows the top panel (goal progress, customers or seconds
-// left, the special-target icon, the combo meter), owns the customer figures and the four order
-// bubbles, brings customers in on the level's clock with the orders of the level's list, decides
-// which waiting customer gets each finished dish, pays coins, tips, likes and combo prizes into
-// the goal, runs the clock of timed levels, applies the in-level boosters, enforces the level's
-// "do not" rule and ends the level with the won popup or the second chance.
-// The kitchen layer (its parent) hands it dishes through PlayareaController; the booster bar and
-// the result popups call it back. Level data comes from LevelGoalType, LevelGoalValue, CustOrderV.
+// PATopPanel: the level controller and the view of the level's rules (LevelRules). It shows the
+// top panel (goal progress, customers or seconds left, the special-target icon, the combo meter),
+// owns the customer figures and the four order bubbles, brings customers in on the level's clock
+// with the orders of the level's list, decides which waiting customer gets each finished dish,
+// flies the goal icons and floats the pay labels, applies the in-level boosters, shows a broken
+// "do not" rule and places the level's result popups. What a serve pays, the combo, the clock and
+// whether the level is won are the rules' to say.
+// The kitchen layer (its parent) hands it dishes through PlayareaController; the bubbles, the
+// booster bar and the second chance call it back through the links of floor/LevelLinks.h. Level
+// data comes from LevelGoalType, LevelGoalValue (read once, into the rules) and CustOrderV.
 #pragma once
 
 #include <array>
@@ -13,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "floor/LevelLinks.h"
+#include "floor/LevelRules.h"
 #include "playarea/PlayareaController.h"
 #include "screenkit/ScreenLayer.h"
-#include "state/Boosters.h"
 
 namespace stove {
 class Label;
@@ -33,6 +36,8 @@ public:
     explicit PATopPanel(PlayareaKitchen& kitchen);
     // The kitchen layer the level is played in.
     stove::Node* kitchen() const { return kitchen_.getKitchenLayer(); }
+    // The rules of the level played here.
+    const LevelRules& rules() const { return rules_; }
 
     // ---- The kitchen -------------------------------------------------------------------------
     bool ServeCustomer(ZimoSprite* dish, stove::Node* kitchenLayer) override;
@@ -49,8 +54,12 @@ public:
     void ResumeAllActivity();
     void StartHint();
     void UseBooster(int boosterId);
+    // What the booster bar of this level may ask of it.
+    BoosterBarLink boosterBarLink();
     // The player took a second chance: the level goes on with the raised limit.
     void ResumeLevelAfterFail();
+    // The player declined it: the level-lost popup over the level.
+    void OpenLevelFail();
 
     // ---- The level's rhythm ------------------------------------------------------------------
     void updateTargetValue(bool bump);
@@ -76,30 +85,28 @@ public:
     stove::Label* getSecondLabel() const { return secondLabel_; }
     stove::Sprite* getSpecialTargetIcon() const { return specialIcon_; }
     stove::ProgressTimer* getComboStepTimer() const { return comboSteps_; }
-    int getGoalProgress() const { return goalProgress_; }
-    int getComboCount() const { return comboCount_; }
-    int getMaxCombo() const { return maxCombo_; }
-    int getTotalCoins() const { return totalCoins_; }
-    int getTotalComboCoins() const { return totalComboCoins_; }
-    int getCustomersSent() const { return customersSent_; }
-    bool isTimeOver() const { return timeOver_; }
-    bool areAllCustomersDone() const { return allCustomersDone_; }
-    // Customers who left with their whole order, customers who gave up, dishes handed over.
+    int getGoalProgress() const { return rules_.progress(); }
+    int getComboCount() const { return rules_.comboCount(); }
+    int getMaxCombo() const { return rules_.maxCombo(); }
+    int getTotalCoins() const { return rules_.totalCoins(); }
+    int getTotalComboCoins() const { return rules_.totalComboCoins(); }
+    int getCustomersSent() const { return rules_.customersSent(); }
+    bool isTimeOver() const { return rules_.isTimeOver(); }
+    bool areAllCustomersDone() const { return rules_.allCustomersDone(); }
     // The level as it stands, as the result popups show it; saved as the last level's record.
-    LevelRecord levelRecord() const;
-    int getCustomersServed() const { return customersServed_; }
-    int getCustomersLost() const { return customersLost_; }
-    int getDishesServed() const { return dishesServed_; }
+    LevelRecord levelRecord() const { return rules_.record(); }
+    // Customers who left with their whole order, customers who gave up, dishes handed over.
+    int getCustomersServed() const { return rules_.customersServed(); }
+    int getCustomersLost() const { return rules_.customersLost(); }
+    int getDishesServed() const { return rules_.dishesServed(); }
 
 protected:
     void onTouchEnded(const stove::Touch& touch) override;
 
 private:
     PlayareaKitchen& kitchen_;
+    LevelRules rules_;
     bool resultPopupShown() const;
-    int secondGoalType() const;
-    int specialTarget() const;
-    bool hasTwoGoalValues() const;
     // Pays and crosses off one dish of the bubble's order; completes the customer after the last.
     void serveDish(CustOrderPopup* bubble, int recipe);
     void completeCustomer(CustOrderPopup* bubble);
@@ -129,8 +136,11 @@ private:
     void writeLevelRecord();
     void pauseLevel();
     void resumeLevel();
-    // The level is lost: the second chance (or, without one, the level-lost popup).
+    // The level is lost: the second chance, whose refusal leads to the level-lost popup.
     void openSecondChance();
+    // Every popup that ends a level (won, second chance, lost) goes over the paused level here,
+    // on the kitchen layer above the kitchen, the floor and the booster bar.
+    void placeResultPopup(stove::Node* popup, int tag);
     // A spotlight overlay on the kitchen at a world point.
     HintPopup* spotlight(stove::Vec2 worldPoint, float scaleX, float scaleY);
     // The special-target icon flies to the point and back while the level stands still.
@@ -144,12 +154,6 @@ private:
     stove::ProgressTimer* goalBar_ = nullptr;
     stove::Label* goalLabel_ = nullptr;
     stove::Label* secondLabel_ = nullptr;
-    int goalTarget_ = 0;
-    int goalProgress_ = 0;
-    int secondGoalValue_ = 0;
-    int secondGoalProgress_ = 0;
-    bool timeOver_ = false;
-    int comboCount_ = 0;
     stove::Sprite* comboFrame_ = nullptr;
     stove::ProgressTimer* comboWindow_ = nullptr;
     stove::ProgressTimer* comboSteps_ = nullptr;
@@ -157,16 +161,6 @@ private:
     std::vector<int> placeOrder_;
     bool ready_ = false;
     int orderIndex_ = 0;
-    int customersSent_ = 0;
-    bool allCustomersDone_ = false;
-    int totalCoins_ = 0;
-    int totalComboCoins_ = 0;
-    int maxCombo_ = 1;
-    int customersServed_ = 0;
-    int customersLost_ = 0;
-    int dishesServed_ = 0;
-    // A lost customer's rule animation is running; later losses just leave.
-    bool ruleBroken_ = false;
     // False while the clock sends away a customer who was served already.
     bool countLoss_ = true;
     // Keys of pending pay-outs.

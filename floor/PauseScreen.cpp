@@ -4,7 +4,6 @@
 
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
-#include "floor/BoosterTopPanel.h"
 #include "floor/LevelResultPopup.h"
 #include "playarea/PlayareaController.h"
 #include "runtime/director.h"
@@ -28,11 +27,12 @@ constexpr uint8_t kSlotTaken = 254;
 
 }  // namespace
 
-PauseScreen* PauseScreen::create(BoosterTopPanel& bar) {
-    return createPopup<PauseScreen>(bar);
+PauseScreen* PauseScreen::create(PauseScreenLink level) {
+    return createPopup<PauseScreen>(std::move(level));
 }
 
-PauseScreen::PauseScreen(BoosterTopPanel& bar) : PopupLayer(Options{.form = Form::B}), bar_(bar) {}
+PauseScreen::PauseScreen(PauseScreenLink level)
+    : PopupLayer(Options{.form = Form::B}), level_(std::move(level)) {}
 
 void PauseScreen::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
@@ -111,7 +111,7 @@ void PauseScreen::spendTicked() {
 }
 
 void PauseScreen::onPopupTap() {
-    Node* kitchen = bar_.kitchen();
+    Node* kitchen = level_.kitchenNode ? level_.kitchenNode() : nullptr;
     if (isTouched(continue_)) {
         TapEffect(continue_);
         TapSound();
@@ -119,7 +119,7 @@ void PauseScreen::onPopupTap() {
         Touch_Method(1.0f);
         runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
                                        spendTicked();
-                                       bar_.ResumeAll();
+                                       if (level_.resumePlay) level_.resumePlay();
                                        removeFromParent();
                                    })));
     } else if (isTouched(exit_)) {

@@ -5,11 +5,12 @@
 // cannot be chosen again; a slot without stock raises the alert that leads to the booster shop,
 // and the counters then follow what is bought there. Exit leaves the level for the truck
 // selection without a result (the energy spent stays spent).
-// Leans on the popup pattern, the boosters in the store and the booster bar.
+// Leans on the popup pattern, the boosters in the store and the level's link.
 #pragma once
 
 #include <array>
 
+#include "floor/LevelLinks.h"
 #include "screenkit/PopupLayer.h"
 
 namespace stove {
@@ -17,17 +18,15 @@ class Label;
 class Sprite;
 }  // namespace stove
 
-class BoosterTopPanel;
-
 class PauseScreen : public PopupLayer {
 public:
     // Left to right: Double Coin, Insta Cook, Burn Proof.
     static constexpr int kSlots = 3;
     static constexpr std::array<int, kSlots> kSlotBoosters = {702, 701, 705};
 
-    // Opened by the booster bar, which resumes the level on Continue.
-    static PauseScreen* create(BoosterTopPanel& bar);
-    explicit PauseScreen(BoosterTopPanel& bar);
+    // Opened over the paused `level` (by the booster bar), which resumes on Continue.
+    static PauseScreen* create(PauseScreenLink level);
+    explicit PauseScreen(PauseScreenLink level);
 
     void PopupCreate() override;
     void PopupEnter() override;
@@ -59,7 +58,7 @@ private:
     // Spends and switches on every ticked booster that is not on yet.
     void spendTicked();
 
-    BoosterTopPanel& bar_;
+    PauseScreenLink level_;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* circle_ = nullptr;
     stove::Sprite* box_ = nullptr;

@@ -6,10 +6,7 @@
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
 #include "content/LevelSetup.h"
-#include "floor/FloorTags.h"
-#include "floor/LevelFail.h"
 #include "floor/LevelResultPopup.h"
-#include "floor/PATopPanel.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
 #include "screenkit/CommonEffects.h"
@@ -25,7 +22,6 @@ using namespace stove;
 namespace {
 
 constexpr const char* kVideoFlag = StoreKey::SecondChanceVideo;
-constexpr int kLostPopupZ = 10000;
 
 struct Offer {
     int booster;
@@ -61,12 +57,12 @@ void setIcon(Sprite* icon, int goalType) {
 
 }  // namespace
 
-SecondChance* SecondChance::create(PATopPanel& controller) {
-    return createPopup<SecondChance>(controller);
+SecondChance* SecondChance::create(SecondChanceLink level) {
+    return createPopup<SecondChance>(std::move(level));
 }
 
-SecondChance::SecondChance(PATopPanel& controller)
-    : PopupLayer(Options{.form = Form::B}), controller_(controller) {}
+SecondChance::SecondChance(SecondChanceLink level)
+    : PopupLayer(Options{.form = Form::B}), level_(std::move(level)) {}
 
 void SecondChance::PopupCreate() {
     panel_ = placedSprite(container_, "CommonPopup2.png", Vec2(577, 326));
@@ -161,9 +157,7 @@ void SecondChance::onPopupTap() {
         Touch_Method(2.0f);
         runAction(Sequence::create(
             DelayTime::create(0.4f), CallFunc::create([this] {
-                if (Node* kitchen = controller_.kitchen())
-                    if (LevelFail* lost = LevelFail::create(controller_.levelRecord()))
-                        kitchen->addChild(lost, kLostPopupZ, FloorTag::LevelLost);
+                if (level_.levelLost) level_.levelLost();
                 removeFromParent();
             })));
     }
@@ -181,7 +175,7 @@ void SecondChance::continueLevel() {
     const int bonus = offerFor(offer_).secondGoalBonus;
     if (LevelGoalValue.size() >= 2) LevelGoalValue[1] += bonus;
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-                                   controller_.ResumeLevelAfterFail();
+                                   if (level_.resumePlay) level_.resumePlay();
                                    removeFromParent();
                                })));
 }

@@ -2,9 +2,10 @@
 // kind that fits the failure (the stored fail reason: 707 Extra Chance, 708 More Customer, 709
 // Extra Time), or a rewarded video, continues the level with the booster's effect; closing leads
 // to the level-lost popup. It can open again in the same level, once for every failure.
-// Leans on the popup pattern, the boosters, the rewarded-video protocol and the level controller.
+// Leans on the popup pattern, the boosters, the rewarded-video protocol and the level's link.
 #pragma once
 
+#include "floor/LevelLinks.h"
 #include "screenkit/PopupLayer.h"
 
 namespace stove {
@@ -12,13 +13,11 @@ class Label;
 class Sprite;
 }  // namespace stove
 
-class PATopPanel;
-
 class SecondChance : public PopupLayer {
 public:
-    // The offer of the level that `controller` runs, from the fail reason stored for it.
-    static SecondChance* create(PATopPanel& controller);
-    explicit SecondChance(PATopPanel& controller);
+    // The offer of the lost `level`, from the fail reason stored for it.
+    static SecondChance* create(SecondChanceLink level);
+    explicit SecondChance(SecondChanceLink level);
 
     void PopupCreate() override;
     void PopupEnter() override;
@@ -41,7 +40,7 @@ private:
     // "You have %d Booster" with the stock of the offered booster.
     void showStock();
 
-    PATopPanel& controller_;
+    SecondChanceLink level_;
     int offer_ = 0;
     stove::Sprite* plate_ = nullptr;
     stove::Sprite* divider_ = nullptr;

@@ -8,7 +8,6 @@
 #include "action/ease.h"
 #include "state/Globals.h"
 #include "content/LevelSetup.h"
-#include "floor/BoosterTopPanel.h"
 #include "floor/FloorTags.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
@@ -35,11 +34,11 @@ std::string goalText(int type, int value) {
 
 }  // namespace
 
-TargetScreen* TargetScreen::create(BoosterTopPanel& bar) {
-    return stove::create<TargetScreen>(bar);
+TargetScreen* TargetScreen::create(TargetScreenLink level) {
+    return stove::create<TargetScreen>(std::move(level));
 }
 
-TargetScreen::TargetScreen(BoosterTopPanel& bar) : bar_(bar) {
+TargetScreen::TargetScreen(TargetScreenLink level) : level_(std::move(level)) {
     registerListeners({.swallow = true});
     backdrop_ = Sprite::create("TransparentIMG.png");
     if (backdrop_) {
@@ -67,8 +66,8 @@ TargetScreen::TargetScreen(BoosterTopPanel& bar) : bar_(bar) {
     board_->runAction(Sequence::create(
         DelayTime::create(4.0f), CallFunc::create([] { playSound("ObjectEntry.mp3", false); }),
         EaseBackIn::create(MoveBy::create(0.5f, Vec2(0, -900))), CallFunc::create([this] {
-            bar_.ResumeAll();
-            bar_.PAHintStart();
+            if (level_.resumePlay) level_.resumePlay();
+            if (level_.startHints) level_.startHints();
             removeFromParent();
         })));
 }

@@ -3,11 +3,6 @@
 #include <cstdio>
 #include <set>
 
-// Each truck's table lives in its own file.
-extern const TruckTable kTruck1Table;
-extern const TruckTable kTruck2Table;
-extern const TruckTable kTruck3Table;
-
 namespace {
 
 // Progress slots, and so identities, a kitchen has room for.
@@ -79,19 +74,6 @@ std::string checkTap(const TruckTable& table, const StationDesc& station) {
 }
 
 }  // namespace
-
-const TruckTable* truckTable(int truck) {
-    switch (truck) {
-        case 1:
-            return &kTruck1Table;
-        case 2:
-            return &kTruck2Table;
-        case 3:
-            return &kTruck3Table;
-        default:
-            return nullptr;
-    }
-}
 
 int slotCount(const StationDesc& station) {
     return station.slots > 0 ? station.slots : 1;

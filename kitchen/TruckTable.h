@@ -325,7 +325,8 @@ struct TruckTable {
     const HintDesc* hints = nullptr;
 };
 
-// The description of truck `truck`; nullptr for a truck that has none yet.
+// The description of truck `truck`; nullptr for a truck that has none yet. The kitchen pairs a
+// table with each truck of the registry (kitchen/TruckFactory.cpp).
 const TruckTable* truckTable(int truck);
 
 // The station entry (a station of its own or a whole group) that holds `identity`, and the

@@ -8,6 +8,6 @@ PlayareaParts createLevelParts(PlayareaKitchen& kitchen) {
     auto* controller = PATopPanel::create(kitchen);
     parts.controllerNode = controller;
     parts.controller = controller;
-    parts.boosterBar = BoosterTopPanel::create(*controller);
+    parts.boosterBar = BoosterTopPanel::create(controller->boosterBarLink());
     return parts;
 }

@@ -5,6 +5,7 @@
 #include "action/actions.h"
 #include "action/ease.h"
 #include "bridge/CommonClass.h"
+#include "content/TruckRegistry.h"
 #include "menus/MainScreen.h"
 #include "menus/UITopPanel.h"
 #include "runtime/director.h"
@@ -21,7 +22,6 @@
 using namespace stove;
 
 namespace {
-const char* const kTruckNames[] = {"1.HOTDOG", "2.BURGER", "3.KACHORI"};
 constexpr Vec2 kTruckAt{568, 312};
 constexpr float kPageTurn = 0.7f;
 }  // namespace
@@ -48,22 +48,23 @@ TruckSelection::TruckSelection() {
     prev_ = menuPicture(this, "TruckSelection_PrevBTN.png", {69, 286}, 10);
     holder_ = Layer::create();
     addChild(holder_);
-    for (int n = 1; n <= kTruckPages; ++n) {
-        Sprite* truck = menuPicture(holder_, numberText("TruckSelection_%d.png", n), kTruckAt);
+    for (int n = 1; n <= truckCount(); ++n) {
+        const TruckPage& page = findTruck(n)->page;
+        Sprite* truck = menuPicture(holder_, page.picture, kTruckAt);
         Size ts = truck->getContentSize();
-        menuText(truck, kTruckNames[n - 1], {ts.width / 2, ts.height + 30},
+        menuText(truck, page.caption, {ts.width / 2, ts.height + 30},
                  {.size = 50,
                   .box = {645, 100},
                   .color = {255, 15, 95, 255},
                   .outline = {255, 255, 255, 255},
                   .outlineWidth = 4});
         truck->setScale(0);
-        trucks_[n - 1] = truck;
+        trucks_.push_back(truck);
     }
-    counter = std::clamp(counter, 1, kTruckPages);
+    counter = std::clamp(counter, 1, pageCount());
     if (counter == 1) prev_->setOpacity(kArrowDimmed);
-    if (counter == kTruckPages) next_->setOpacity(kArrowDimmed);
-    trucks_[counter - 1]->setScale(1);
+    if (counter == pageCount()) next_->setOpacity(kArrowDimmed);
+    getTruck(counter)->setScale(1);
 
     if (readBool(StoreKey::isLevelScreenOpen)) {
         saveBool(StoreKey::isLevelScreenOpen, false);
@@ -83,8 +84,8 @@ bool TruckSelection::isActive(const Node* arrow) {
 
 bool TruckSelection::onTouchBegan(const Touch& touch) {
     storeTouchPoint(touch);
-    for (int n = 1; n <= kTruckPages; ++n) {
-        Sprite* truck = trucks_[n - 1];
+    for (int n = 1; n <= pageCount(); ++n) {
+        Sprite* truck = getTruck(n);
         // Hidden pages have scale 0 and cannot be hit.
         if (truck->getScaleX() <= 0 || !isTouched(truck)) continue;
         HideHandIndication(this, kHandName);
@@ -115,13 +116,13 @@ bool TruckSelection::onTouchBegan(const Touch& touch) {
 
 void TruckSelection::turnPage(int step) {
     int from = counter;
-    int to = std::clamp(counter + step, 1, kTruckPages);
+    int to = std::clamp(counter + step, 1, pageCount());
     if (to == from) return;
     Touch_Method(kPageTurn);
     counter = to;
-    next_->setOpacity(to == kTruckPages ? kArrowDimmed : 255);
+    next_->setOpacity(to == pageCount() ? kArrowDimmed : 255);
     prev_->setOpacity(to == 1 ? kArrowDimmed : 255);
-    trucks_[from - 1]->runAction(EaseBackIn::create(ScaleTo::create(0.3f, 0)));
-    trucks_[to - 1]->runAction(
+    getTruck(from)->runAction(EaseBackIn::create(ScaleTo::create(0.3f, 0)));
+    getTruck(to)->runAction(
         Sequence::create(DelayTime::create(0.3f), EaseBackOut::create(ScaleTo::create(0.3f, 1))));
 }

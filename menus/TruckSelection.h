@@ -1,11 +1,11 @@
-// TruckSelection: the hub between the title and the levels. One of the three trucks at a time,
+// TruckSelection: the hub between the title and the levels. One truck of the registry at a time,
 // with next and previous arrows (a page turn takes 0.7 s, and taps during it are lost), a home
 // button back to the title, and the top bar with the wallet that hosts every menu popup. Tapping
 // the shown truck opens its level map. Coming back from a level reopens that truck's map.
 // Leans on the screen layer, the top bar and the title screen.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "screenkit/ScreenLayer.h"
 
@@ -16,7 +16,6 @@ class Sprite;
 
 class UITopPanel;
 
-inline constexpr int kTruckPages = 3;
 inline constexpr uint8_t kArrowDimmed = 150;
 
 class TruckSelection : public ScreenLayer {
@@ -26,8 +25,8 @@ public:
     TruckSelection();
 
     UITopPanel* getTopPanel() const { return topPanel_; }
-    // Truck n (1 to 3).
-    stove::Sprite* getTruck(int n) const { return trucks_[n - 1]; }
+    // Truck n's page (n from 1 to the number of trucks).
+    stove::Sprite* getTruck(int n) const { return trucks_[static_cast<size_t>(n - 1)]; }
     stove::Sprite* getNextArrow() const { return next_; }
     stove::Sprite* getPrevArrow() const { return prev_; }
     stove::Sprite* getHomeButton() const { return home_; }
@@ -37,11 +36,13 @@ protected:
 
 private:
     void turnPage(int step);
+    int pageCount() const { return static_cast<int>(trucks_.size()); }
     static bool isActive(const stove::Node* arrow);
 
     UITopPanel* topPanel_ = nullptr;
     stove::Node* holder_ = nullptr;
-    std::array<stove::Sprite*, kTruckPages> trucks_{};
+    // One page a truck of the registry, in its order.
+    std::vector<stove::Sprite*> trucks_;
     stove::Sprite* home_ = nullptr;
     stove::Sprite* next_ = nullptr;
     stove::Sprite* prev_ = nullptr;

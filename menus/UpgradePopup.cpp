@@ -8,6 +8,7 @@
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "content/TruckCatalogue.h"
+#include "content/TruckRegistry.h"
 #include "menus/UpgradeConfirm.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
@@ -29,57 +30,21 @@ constexpr uint8_t kLocked = 253;
 constexpr uint8_t kFull = 254;
 constexpr int kOnTop = 100;
 
-struct Shelf {
-    float y;
-    std::array<float, 6> x;
-    int count;
-};
-// The shelves, top to bottom, and the places on each.
-constexpr std::array<Shelf, 3> kShelvesT12 = {{{436, {481, 651, 821, 991}, 4},
-                                               {258, {141, 311, 481, 651, 821, 991}, 6},
-                                               {76, {201, 381, 561, 741, 921}, 5}}};
-constexpr std::array<Shelf, 3> kShelvesT3 = {{{436, {201, 381, 561, 741, 921}, 5},
-                                              {258, {201, 381, 561, 741, 921}, 5},
-                                              {76, {221, 401, 581, 761}, 4}}};
-
-// Trucks 1 and 2 have seventeen items: the last two stand at the free left end of the top shelf,
-// so every item the truck sells can be upgraded.
-constexpr Vec2 kExtraPlacesT12[] = {{141, 436}, {311, 436}};
+// The running truck's description; the popup opens only from a truck's level map.
+const TruckDesc& runningTruck() {
+    static const TruckDesc none{};
+    const TruckDesc* t = findTruck(RunningTruck);
+    return t != nullptr ? *t : none;
+}
 
 // The price button's point of place k; a place beyond the truck's shelves has none.
-bool placePoint(int truck, int k, Vec2& out) {
-    const auto& shelves = truck == 3 ? kShelvesT3 : kShelvesT12;
-    for (const Shelf& s : shelves) {
-        if (k < s.count) {
-            out = Vec2(s.x[k], s.y);
-            return true;
-        }
-        k -= s.count;
-    }
-    if (truck != 3 && k < static_cast<int>(std::size(kExtraPlacesT12))) {
-        out = kExtraPlacesT12[k];
-        return true;
-    }
-    return false;
+bool placePoint(int k, Vec2& out) {
+    return upgradePlace(runningTruck(), k, out);
 }
 
-// Where the item itself stands: above its price, a little higher for truck 1's tall pieces.
-Vec2 raisedPoint(int truck, int k, Vec2 p) {
-    float lift = 30;
-    if (truck == 1 && k == 0) lift += 5;
-    if (truck == 1 && (k == 1 || k == 13 || k == 14)) lift += 10;
-    return p + Vec2(0, lift);
-}
-
-const char* handFlag(int truck) {
-    switch (truck) {
-        case 2:
-            return "IsHandShow_UpgradePopup2";
-        case 3:
-            return "IsHandShow_UpgradePopup3";
-        default:
-            return "IsHandShow_UpgradePopup1";
-    }
+// Where the item itself stands: above its price, a little higher for tall pieces.
+Vec2 raisedPoint(int k, Vec2 p) {
+    return upgradeItemPoint(runningTruck(), k, p);
 }
 
 }  // namespace
@@ -107,11 +72,10 @@ void UpgradePopup::PopupCreate() {
         CallFunc::create([this] { coinLabel_->setString(numberText("%d", getCoin())); }))));
 
     setItemStartAndEnd(RunningTruck);
-    if (!readBool(handFlag(RunningTruck))) {
-        saveBool(handFlag(RunningTruck), true);
+    if (const char* hand = runningTruck().upgradeHandKey; hand != nullptr && !readBool(hand)) {
+        saveBool(hand, true);
         Vec2 p;
-        if (placePoint(RunningTruck, 0, p))
-            HandIndication(this, raisedPoint(RunningTruck, 0, p), 100, 0, kHandName);
+        if (placePoint(0, p)) HandIndication(this, raisedPoint(0, p), 100, 0, kHandName);
     }
     for (int item = ItemStart, k = 0; item <= ItemEnd; ++item, ++k) addPlace(k, item);
 
@@ -121,14 +85,14 @@ void UpgradePopup::PopupCreate() {
 
 void UpgradePopup::addPlace(int k, int item) {
     Vec2 p;
-    if (!placePoint(RunningTruck, k, p)) return;
+    if (!placePoint(k, p)) return;
     Place place;
     place.item = item;
     const int level = getItemLevel(RunningTruck, item);
     // Locked items (level 0, or -1 as a configured truck stores them) show the padlock.
     place.sprite =
         menuPicture(container_, level >= 1 ? getReceipeImageName(item) : "Upgrade_LockItem.png",
-                    raisedPoint(RunningTruck, k, p));
+                    raisedPoint(k, p));
     if (level < 1) place.sprite->setPosition(p + Vec2(0, 30));
     place.sprite->setAnchorPoint(Vec2(0.5f, 0.05f));
     place.sprite->setOpacity(level < 1 ? kLocked : 255);

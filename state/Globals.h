@@ -8,13 +8,13 @@
 
 #include "core/math.h"
 
-// Truck being played, 1 to 3.
+// Truck being played, 1 to truckCount() (content/TruckRegistry.h).
 extern int RunningTruck;
 // Level being played, 1 to 50.
 extern int RunningLevel;
 // Levels per truck.
 extern int NumberOfLevelsInLevelScreen;
-// Truck page shown in the truck chooser, 1 to 3.
+// Truck page shown in the truck chooser, 1 to truckCount().
 extern int counter;
 // Seconds that a full patience bar takes to empty.
 extern int CustmerPation;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string>
+
+#include "content/TruckRegistry.h"
 
 #include "output_files.h"
 
@@ -33,7 +36,9 @@ std::string hostUsage() {
            "  --store PATH          saved game file (default: $XDG_DATA_HOME/curbside-kitchen/)\n"
            "  --analytics-log PATH  where analytics events are appended, one a line\n"
            "  --seed N              seed of the game's random engine\n"
-           "  --level T:L           start straight in level L (1-50) of truck T (1-3)\n"
+           "  --level T:L           start straight in level L (1-50) of truck T (1-" +
+           std::to_string(truckCount()) +
+           ")\n"
            "  --truck T --level L   the same, as two options\n"
            "  --screenshot FILE     save a PNG of the window after --after seconds, then exit\n"
            "  --after SECONDS       game time before the screenshot (default 3)\n"
@@ -105,8 +110,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
                 return fail("--seed needs a number from 0 to 4294967295");
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--truck") {
-            if (!value(v) || !toInt(v, n) || !inRange(n, 1, 3))
-                return fail("--truck needs a truck number from 1 to 3");
+            if (!value(v) || !toInt(v, n) || !inRange(n, 1, truckCount()))
+                return fail("--truck needs a truck number from 1 to " +
+                            std::to_string(truckCount()));
             truckFlag = static_cast<int>(n);
         } else if (a == "--level") {
             if (!value(v)) return fail("--level needs T:L or a level number");
@@ -117,9 +123,10 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
                     return fail("--level needs a level number from 1 to 50");
                 levelOnly = static_cast<int>(n);
             } else {
-                if (!toInt(v.substr(0, colon), t) || !inRange(t, 1, 3) ||
+                if (!toInt(v.substr(0, colon), t) || !inRange(t, 1, truckCount()) ||
                     !toInt(v.substr(colon + 1), n) || !inRange(n, 1, 50))
-                    return fail("--level needs T:L with truck 1-3 and level 1-50, as in 1:5");
+                    return fail("--level needs T:L with truck 1-" + std::to_string(truckCount()) +
+                                " and level 1-50, as in 1:5");
                 o.truck = static_cast<int>(t);
                 o.level = static_cast<int>(n);
             }

@@ -43,6 +43,7 @@
 #include "app/NativeBridge.h"
 #include "backend/audio_backend.h"
 #include "bot/level_run.h"
+#include "content/TruckRegistry.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/director.h"
@@ -351,14 +352,16 @@ private:
                 return buf;
             }
         }
-        for (int t = 1; t <= 3; ++t) {
+        reach_.resize(static_cast<size_t>(truckCount()) + 1, 0);
+        for (int t = 1; t <= truckCount(); ++t) {
+            int& seen = reach_[static_cast<size_t>(t)];
             int reach = s.getInt("setReachLevel_" + std::to_string(t));
-            if (reach < reach_[t]) {
-                std::snprintf(buf, sizeof buf, "setReachLevel_%d fell from %d to %d", t, reach_[t],
+            if (reach < seen) {
+                std::snprintf(buf, sizeof buf, "setReachLevel_%d fell from %d to %d", t, seen,
                               reach);
                 return buf;
             }
-            reach_[t] = reach;
+            seen = reach;
         }
         if (!stove::director().getRunningScene()) return "no running scene";
         std::string why;
@@ -389,7 +392,8 @@ private:
     bool away_ = false;
     long long frames_ = 0;
     long long event_ = 0;
-    int reach_[4] = {0, 0, 0, 0};
+    // The highest reach level seen, by truck number.
+    std::vector<int> reach_;
     std::set<std::string> screens_;
     std::unordered_set<std::type_index> seenTypes_;
     static constexpr size_t kKeptLines = 12;
