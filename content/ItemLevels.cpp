@@ -92,13 +92,30 @@ void setItemUnlockLevel(int truck, int index, int level) {
     saveInt(StoreKey::setItemUnlockLevel(truck, index), level);
 }
 int getItemUnlockLevel(int truck, int index) {
-    return readInt(StoreKey::setItemUnlockLevel(truck, index));
+    // A damaged unlock level is put back to the catalogue's.
+    const std::string key = StoreKey::setItemUnlockLevel(truck, index);
+    IntRange range = keyRule(key)->range;
+    if (const TruckCatalogue* t = findTruckCatalogue(truck)) {
+        if (const CatalogueItem* item = findCatalogueItem(*t, index))
+            range.fallback = item->unlockLevel;
+        else if (const CatalogueDish* dish = findCatalogueDish(*t, index))
+            range.fallback = dish->unlockLevel;
+    }
+    return readIntInRange(key, range);
 }
 void setItemUpgradeCoin(int truck, int index, int coins) {
     saveInt(StoreKey::setItemUpgradeCoin(truck, index), coins);
 }
 int getItemUpgradeCoin(int truck, int index) {
-    return readInt(StoreKey::setItemUpgradeCoin(truck, index));
+    // A price that is no price (under 1, or not a number) becomes the lowest first price the
+    // catalogue would have drawn for the item: never a payment to the player, never free.
+    const std::string key = StoreKey::setItemUpgradeCoin(truck, index);
+    IntRange range = keyRule(key)->range;
+    range.belowToFallback = true;
+    if (const TruckCatalogue* t = findTruckCatalogue(truck))
+        if (const CatalogueItem* item = findCatalogueItem(*t, index))
+            range.fallback = std::max(1, item->firstPriceLow);
+    return readIntInRange(key, range);
 }
 void setItemInitCoin(int truck, int index, int coins) {
     saveInt(StoreKey::setItemInitCoin(truck, index), coins);

@@ -12,6 +12,7 @@
 #include "screenkit/CommonEffects.h"
 #include "screenkit/MenuRoute.h"
 #include "screenkit/Sound.h"
+#include "services/key_value_store.h"
 #include "shops/AlertMessage.h"
 #include "state/Boosters.h"
 #include "state/SavedState.h"
@@ -105,6 +106,8 @@ void PauseScreen::spendTicked() {
         if (isEnableBooster(id) || !slots_[i].tick->isVisible()) continue;
         // The stock may have been spent elsewhere since the tick: never go below nothing.
         if (getBoosterCounter(id) < 1) continue;
+        // The booster spent and switched on is one step: one commit.
+        stove::StoreBatch spend;
         DECBooster(id, 1);
         EnableBooster(id);
     }

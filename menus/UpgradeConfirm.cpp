@@ -7,6 +7,7 @@
 #include "menus/UpgradePopup.h"
 #include "scene/label.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 #include "screenkit/CommonEffects.h"
 #include "screenkit/Sound.h"
 #include "shops/AlertMessage.h"
@@ -53,7 +54,7 @@ void UpgradeConfirm::PopupCreate(int index) {
     createPopupTitle(plate_, getItemName(index), 50, 10);
     box_ = menuPicture(container_, "UpgradeConform_Box.png", {577, 352});
     const int price = getItemUpgradeCoin(RunningTruck, index);
-    price_ = menuText(container_, numberText("%d", price), {573, 255},
+    price_ = menuText(container_, formatText("%d", price), {573, 255},
                       {.size = 30, .box = {94, 34}, .color = {255, 0, 18, 255}, .bold = true});
     price_->setAlignment(TextHAlignment::Right, TextVAlignment::Center);
     price_->setAnchorPoint(Vec2(1.0f, 0.5f));
@@ -110,7 +111,18 @@ void UpgradeConfirm::onPopupTap() {
         TapEffect(upgrade_);
         const int price = price_->getTag();
         if (getCoin() >= price) {
-            DeductCoinEffect(coin_, this, price);
+            {
+                // The coins, the new level and the next price are one commit, at the tap; the
+                // step 1.2 s later only shows the upgrade on the shelf.
+                stove::StoreBatch upgrade;
+                const int level = getItemLevel(RunningTruck, index_);
+                if (level >= 1 && level < kMaxItemLevel) {
+                    DeductCoinEffect(coin_, this, price);
+                    upgradeItem(RunningTruck, index_);
+                } else {
+                    log("upgrade: item %d of truck %d cannot rise a level", index_, RunningTruck);
+                }
+            }
             container_->runAction(Sequence::create(DelayTime::create(1.2f),
                                                    CallFunc::create([this] { upgradeStep(); }),
                                                    DelayTime::create(0.5f)));
@@ -123,8 +135,6 @@ void UpgradeConfirm::onPopupTap() {
 }
 
 void UpgradeConfirm::upgradeStep() {
-    if (!upgradeItem(RunningTruck, index_))
-        log("upgrade: item %d of truck %d cannot rise a level", index_, RunningTruck);
     if (shelf_ && getParent() == shelf_) shelf_->RefreshCoinPrize(index_);
     removeFromParent();
 }

@@ -11,6 +11,7 @@
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 #include "state/Wallet.h"
 
 using namespace stove;
@@ -98,8 +99,13 @@ void flyIcon(Node* layer, const CurrencyKind& kind, Vec2 from, Vec2 to, int i) {
         RemoveSelf::create()));
 }
 
-void addEffect(const CurrencyKind& kind, Node* source, Node* layer, int amount) {
-    auto pay = [credit = kind.credit, amount] { credit(amount); };
+void addEffect(const CurrencyKind& kind, Node* source, Node* layer, int amount,
+               std::function<void()> withCredit = nullptr) {
+    auto pay = [credit = kind.credit, amount, withCredit = std::move(withCredit)] {
+        StoreBatch oneStep;
+        if (withCredit) withCredit();
+        credit(amount);
+    };
     if (!source || !layer) {
         pay();
         playSound("CoinCollectSound.mp3", false);
@@ -282,6 +288,24 @@ void AddDiamondEffect(Node* source, Node* layer, int amount) {
 }
 void AddEnergyEffect(Node* source, Node* layer, int amount) {
     addEffect(kEnergy, source, layer, amount);
+}
+void AddCoinEffect(Node* source, Node* layer, int amount, std::function<void()> withCredit) {
+    addEffect(kCoin, source, layer, amount, std::move(withCredit));
+}
+void AddDiamondEffect(Node* source, Node* layer, int amount, std::function<void()> withCredit) {
+    addEffect(kDiamond, source, layer, amount, std::move(withCredit));
+}
+void AddEnergyEffect(Node* source, Node* layer, int amount, std::function<void()> withCredit) {
+    addEffect(kEnergy, source, layer, amount, std::move(withCredit));
+}
+void ShowEnergyGained(Node* source, Node* layer) {
+    if (!source || !layer) return;
+    source->runAction(Sequence::create(DelayTime::create(kCreditDelay), CallFunc::create([] {
+                                           playSound("CoinCollectSound.mp3", false);
+                                       })));
+    Vec2 s = positionIn(source, layer);
+    Vec2 e = counterPoint(kEnergy);
+    for (int i = 0; i < kFlyingIcons; ++i) flyIcon(layer, kEnergy, s, e, i);
 }
 void DeductCoinEffect(Node* target, Node* layer, int amount) {
     deductEffect(kCoin, target, layer, amount);

@@ -5,6 +5,8 @@
 // Leans on the engine's scene graph and actions, the wallet (state/) and the screen-fit offsets.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "core/math.h"
@@ -55,6 +57,16 @@ void HideHandIndication(stove::Node* parent, const std::string& name);
 void AddCoinEffect(stove::Node* source, stove::Node* layer, int amount);
 void AddDiamondEffect(stove::Node* source, stove::Node* layer, int amount);
 void AddEnergyEffect(stove::Node* source, stove::Node* layer, int amount);
+// The same for a reward whose proof is stored (a video's flag): `withCredit` runs in the one
+// commit that credits the wallet, so the proof is used up exactly when the reward is paid.
+void AddCoinEffect(stove::Node* source, stove::Node* layer, int amount,
+                   std::function<void()> withCredit);
+void AddDiamondEffect(stove::Node* source, stove::Node* layer, int amount,
+                      std::function<void()> withCredit);
+void AddEnergyEffect(stove::Node* source, stove::Node* layer, int amount,
+                     std::function<void()> withCredit);
+// Only the flight of four energy icons from `source` to the counter: for energy already credited.
+void ShowEnergyGained(stove::Node* source, stove::Node* layer);
 // The wallet is debited at once; four icons fly from the top bar's counter to `target`.
 void DeductCoinEffect(stove::Node* target, stove::Node* layer, int amount);
 void DeductDiamondEffect(stove::Node* target, stove::Node* layer, int amount);

@@ -46,4 +46,6 @@ private:
     stove::Sprite* video_ = nullptr;
     stove::Sprite* diamond_ = nullptr;
     stove::Sprite* close_ = nullptr;
+    // A video's energy is on its way (its flag is cleared when it lands).
+    bool videoLanding_ = false;
 };

@@ -59,9 +59,11 @@ void VideoRewardShop::onPopupTap() {
 
 void VideoRewardShop::update(float) {
     if (!readBool(offer_.rewardFlag)) return;
-    saveBool(offer_.rewardFlag, false);
     unscheduleUpdate();
-    // Locked past the delayed credit, so the shop cannot close before it is paid.
+    // Locked past the delayed credit, so the shop cannot close before it is paid. The flag stays
+    // set until the credit, which clears it in the same commit: a game killed in between pays
+    // the reward at the shop's next look instead of losing it.
     Touch_Method(1.5f);
-    offer_.pay(icon_, this, offer_.amount);
+    offer_.pay(icon_, this, offer_.amount,
+               [flag = offer_.rewardFlag] { saveBool(flag, false); });
 }

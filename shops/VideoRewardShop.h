@@ -4,6 +4,8 @@
 // Leans on the popup pattern, the host bridge (videos) and the flying-icon effects (payment).
 #pragma once
 
+#include <functional>
+
 #include "screenkit/PopupLayer.h"
 
 namespace stove {
@@ -19,7 +21,8 @@ struct VideoRewardOffer {
     const char* rewardFlag;
     int amount;
     // The flying icons that credit the wallet 0.7 s after the reward is seen.
-    void (*pay)(stove::Node* source, stove::Node* layer, int amount);
+    void (*pay)(stove::Node* source, stove::Node* layer, int amount,
+                std::function<void()> withCredit);
 };
 
 class VideoRewardShop : public PopupLayer {

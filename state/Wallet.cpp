@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/log.h"
 #include "services/key_value_store.h"
 #include "services/platform.h"
 #include "state/SavedState.h"
@@ -22,7 +23,7 @@ int saturate(int64_t v) {
 
 // Writes value + delta, then corrects a negative result to 0 with a second write.
 void addAtLeastZero(const char* key, int64_t delta) {
-    int result = saturate(static_cast<int64_t>(readIntInRange(key, 0, INT_MAX)) + delta);
+    int result = saturate(static_cast<int64_t>(readInt(key)) + delta);
     saveInt(key, result);
     if (result < 0) saveInt(key, 0);
 }
@@ -30,7 +31,7 @@ void addAtLeastZero(const char* key, int64_t delta) {
 }  // namespace
 
 int getCoin() {
-    return readIntInRange(StoreKey::GameCoin, 0, INT_MAX);
+    return readInt(StoreKey::GameCoin);
 }
 void INCCoin(int n) {
     addAtLeastZero(StoreKey::GameCoin, n);
@@ -40,7 +41,7 @@ void DECCoin(int n) {
 }
 
 int getDiamond() {
-    return readIntInRange(StoreKey::GameDiamond, 0, INT_MAX);
+    return readInt(StoreKey::GameDiamond);
 }
 void INCDiamond(int n) {
     addAtLeastZero(StoreKey::GameDiamond, n);
@@ -50,7 +51,7 @@ void DECDiamond(int n) {
 }
 
 int getEnergy() {
-    return readIntInRange(StoreKey::GameEnergy, 0, kEnergyCap);
+    return readInt(StoreKey::GameEnergy);
 }
 
 void INCEnergy(int n) {
@@ -97,12 +98,29 @@ double getTimeGlobal(int n) {
     std::time_t now = clock.now();
     // Only the six stored fields replace today's; the daylight-saving flag stays today's.
     std::tm start = clock.toLocal(now);
-    start.tm_year = readInt(StoreKey::SaveTimeYear(n));
-    start.tm_mon = readInt(StoreKey::SaveTimeMonth(n));
-    start.tm_mday = readInt(StoreKey::SaveTimeDay(n));
-    start.tm_hour = readInt(StoreKey::SaveTimeHour(n));
-    start.tm_min = readInt(StoreKey::SaveTimeMin(n));
-    start.tm_sec = readInt(StoreKey::SaveTimeSec(n));
+    struct Field {
+        std::string key;
+        int std::tm::*field;
+    };
+    const Field fields[] = {{StoreKey::SaveTimeYear(n), &std::tm::tm_year},
+                            {StoreKey::SaveTimeMonth(n), &std::tm::tm_mon},
+                            {StoreKey::SaveTimeDay(n), &std::tm::tm_mday},
+                            {StoreKey::SaveTimeHour(n), &std::tm::tm_hour},
+                            {StoreKey::SaveTimeMin(n), &std::tm::tm_min},
+                            {StoreKey::SaveTimeSec(n), &std::tm::tm_sec}};
+    bool broken = false;
+    for (const Field& f : fields) {
+        // A field that needed repair leaves no start time worth counting from (a month of 0 in
+        // place of a broken one could be years off): the timer starts again from now.
+        bool repaired = false;
+        start.*f.field = readIntInRange(f.key, keyRule(f.key)->range, &repaired);
+        broken = broken || repaired;
+    }
+    if (broken) {
+        stove::log("store: the start of refill timer %d was damaged; it starts again from now", n);
+        SaveTimeGlobal(n);
+        return 0.0;
+    }
     return std::difftime(now, clock.fromLocal(start));
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/contract.h"
 #include "core/log.h"
 #include "scene/clipping_node.h"
 #include "scene/node.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "services/key_value_store.h"
 
 namespace stove {
 
@@ -54,6 +56,8 @@ void Director::tearDown(Scene* scene) {
     if (scene->isRunning()) scene->exitTree();
     scene->cleanup();
     poolAdd(scene);
+    // A change of screen is a calm moment: the save's write-ahead log is emptied into it.
+    store().checkpoint();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -108,7 +112,7 @@ void Director::resume() {
 
 void Director::tick(float dt) {
     if (ticking_) {
-        log("director: tick called from inside a tick; ignored");
+        brokenRule("director: tick called from inside a tick; ignored");
         return;
     }
     // A negative or not-a-number step (a host clock gone wrong) counts as no time.

@@ -2,21 +2,29 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cfloat>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "core/log.h"
 #include "services/platform.h"
+#include "services/store_journal.h"
 
 namespace stove {
 
@@ -30,17 +38,22 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Parses the whole string as a number, or fails.
-template <typename T>
-bool parseNumber(const std::string& s, T& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    while (b < e && *b == ' ') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e && b != e;
+enum class Opening { Opened, Damaged, Unavailable, NotAFile };
+
+// The save's own mark: a number drawn when the save was made, and a count of commits. Every
+// commit rewrites the row, so each of the save's log transactions carries its page.
+constexpr const char* kMarkTable =
+    "CREATE TABLE IF NOT EXISTS store_mark (id INTEGER NOT NULL, seq INTEGER NOT NULL);";
+
+long long newMarkId() {
+    std::random_device rd;
+    long long id = (static_cast<long long>(rd()) << 31) ^ static_cast<long long>(rd());
+    return id == 0 ? 1 : id;
 }
 
-enum class Opening { Opened, Damaged, Unavailable, NotAFile };
+// The log is copied back into the save every 100 pages (about 400 KB) and cut back to 256 KB
+// after, so it never grows far past half a megabyte however long the game is played.
+constexpr const char* kLogLimits = "PRAGMA wal_autocheckpoint=100; PRAGMA journal_size_limit=262144;";
 
 // A result code that means the file's content is bad, as opposed to trouble around the file.
 bool isDamage(int rc) {
@@ -143,8 +156,10 @@ Opening openChecked(const std::string& path, sqlite3** out, std::string& why, in
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='kv'",
                           count, &tables, nullptr);
     if (rc == SQLITE_OK && tables == 0) {
-        rc = sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);", nullptr,
-                          nullptr, nullptr);
+        // Another process may make the table at the same moment: IF NOT EXISTS, so that the
+        // second of two new games finds the first's table instead of failing.
+        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);",
+                          nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK && objects > 0)
             log("store: \"%s\" held no table of values; a new one was added", path.c_str());
     }
@@ -175,6 +190,25 @@ Opening openChecked(const std::string& path, sqlite3** out, std::string& why, in
         result = isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
     }
     sqlite3_finalize(check);
+    if (result == Opening::Opened) {
+        sqlite3_exec(db, kLogLimits, nullptr, nullptr, nullptr);
+        int marks = -1;
+        rc = sqlite3_exec(db, kMarkTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM store_mark", count, &marks, nullptr);
+        if (rc == SQLITE_OK && marks == 0) {
+            const std::string add = "INSERT INTO store_mark(id, seq) VALUES(" +
+                                    std::to_string(newMarkId()) + ", 0)";
+            rc = sqlite3_exec(db, add.c_str(), nullptr, nullptr, nullptr);
+            // The save file itself carries its mark from the start, not only its log.
+            if (rc == SQLITE_OK)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            result = isDamage(rc) ? Opening::Damaged : Opening::Unavailable;
+        }
+    }
     if (result != Opening::Opened) {
         closeQuietly(db);
         return result;
@@ -262,6 +296,17 @@ bool KeyValueStore::open(const std::string& path) {
         return false;
     }
 
+    if (!takeGameLock()) {
+        mayRetry_ = false;
+        return playFromMemory("another game is playing on it", nullptr);
+    }
+    const JournalCheck journals = setAsideForeignJournals(path);
+    if (journals.foreignLeft) {
+        mayRetry_ = false;
+        return playFromMemory("a journal beside it that is not its own cannot be moved aside",
+                              nullptr);
+    }
+
     std::string why;
     switch (openChecked(path, &db_, why, 2000)) {
         case Opening::Opened:
@@ -340,7 +385,35 @@ bool KeyValueStore::playFromMemory(const std::string& why, sqlite3* from) {
     return true;
 }
 
+bool KeyValueStore::takeGameLock() {
+    heldElsewhere_ = false;
+    const std::string lockPath = path_ + ".lock";
+    struct stat st {};
+    // Only a regular file (or none yet) is used as the lock; a folder that takes no new file
+    // cannot be saved to anyway, so the game plays on without one.
+    if (::lstat(lockPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (!taken) return true;
+    heldElsewhere_ = true;
+    log("store: \"%s\" is in use by another game; this one does not write it", path_.c_str());
+    return false;
+}
+
+void KeyValueStore::releaseGameLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
 bool KeyValueStore::prepareStatements() {
+    // Only a save file has a mark; a store in memory has nothing to stamp.
+    if (sqlite3_prepare_v2(db_, "UPDATE store_mark SET seq = seq + 1", -1, &stamp_, nullptr) !=
+        SQLITE_OK)
+        stamp_ = nullptr;
     return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key=?1", -1, &get_, nullptr) ==
                SQLITE_OK &&
            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
@@ -352,7 +425,8 @@ void KeyValueStore::finalize() {
     sqlite3_finalize(get_);
     sqlite3_finalize(put_);
     sqlite3_finalize(del_);
-    get_ = put_ = del_ = nullptr;
+    sqlite3_finalize(stamp_);
+    get_ = put_ = del_ = stamp_ = nullptr;
 }
 
 void KeyValueStore::closeDb() {
@@ -393,20 +467,30 @@ bool KeyValueStore::setAsideDamaged(const std::string& why) {
 }
 
 void KeyValueStore::close() {
-    if (!db_) return;
+    batchDepth_ = 0;
+    if (!db_) {
+        releaseGameLock();
+        return;
+    }
     flush();
     // The last chance this session has to keep what was played.
     if (!saving_) retrySaving();
     closeDb();
+    releaseGameLock();
 }
 
 void KeyValueStore::abandon() {
-    if (!db_) return;
+    batchDepth_ = 0;
+    if (!db_) {
+        releaseGameLock();
+        return;
+    }
     finalize();
     // Closing with the transaction open rolls it back, as a killed process would.
     closeQuietly(db_);
     inTransaction_ = false;
     pending_.clear();
+    releaseGameLock();
 }
 
 bool KeyValueStore::takeNotSavingNotice() {
@@ -502,8 +586,33 @@ void KeyValueStore::begin() {
     }
 }
 
+void KeyValueStore::beginBatch() {
+    ++batchDepth_;
+}
+
+void KeyValueStore::endBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0) flush();
+}
+
+void KeyValueStore::stampCommit() {
+    if (!stamp_ || !saving_) return;
+    sqlite3_reset(stamp_);
+    sqlite3_step(stamp_);
+    sqlite3_reset(stamp_);
+}
+
+void KeyValueStore::checkpoint() {
+    if (batchDepth_ > 0 || !db_) return;
+    flush();
+    if (saving_ && !inTransaction_)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void KeyValueStore::flush() {
+    if (batchDepth_ > 0) return;
     if (db_ && inTransaction_) {
+        stampCommit();
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
             inTransaction_ = false;
         } else if (saving_) {
@@ -566,89 +675,211 @@ sqlite3_stmt* KeyValueStore::lookup(const std::string& key) {
     if (!get_) return nullptr;
     sqlite3_reset(get_);
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(get_) != SQLITE_ROW) return nullptr;
+    if (sqlite3_step(get_) != SQLITE_ROW) {
+        sqlite3_reset(get_);
+        return nullptr;
+    }
     return get_;
 }
 
+StoredValue KeyValueStore::peek(const std::string& key) {
+    StoredValue v;
+    sqlite3_stmt* s = lookup(key);
+    if (!s) return v;
+    switch (sqlite3_column_type(s, 0)) {
+        case SQLITE_INTEGER:
+            v.kind = StoredValue::Kind::Integer;
+            v.integer = sqlite3_column_int64(s, 0);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = StoredValue::Kind::Real;
+            v.real = sqlite3_column_double(s, 0);
+            break;
+        case SQLITE_TEXT: {
+            v.kind = StoredValue::Kind::Text;
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            if (t) v.text.assign(reinterpret_cast<const char*>(t),
+                                 static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            v.kind = StoredValue::Kind::Blob;
+            const void* b = sqlite3_column_blob(s, 0);
+            if (b) v.text.assign(static_cast<const char*>(b),
+                                 static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            break;
+        }
+        default:
+            v.kind = StoredValue::Kind::Null;
+            break;
+    }
+    // A statement left on its row keeps a read open, and an open read stops the write-ahead log
+    // from ever starting over: it would grow for the whole session.
+    sqlite3_reset(s);
+    return v;
+}
+
 bool KeyValueStore::has(const std::string& key) {
-    return lookup(key) != nullptr;
+    return peek(key).kind != StoredValue::Kind::Missing;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
-    sqlite3_stmt* s = lookup(key);
-    if (!s) return defaultValue;
-    switch (sqlite3_column_type(s, 0)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 v = sqlite3_column_int64(s, 0);
-            if (v > INT32_MAX) return INT32_MAX;
-            if (v < INT32_MIN) return INT32_MIN;
-            return static_cast<int>(v);
-        }
-        case SQLITE_FLOAT: {
-            double v = sqlite3_column_double(s, 0);
-            if (!(v == v)) return defaultValue;
-            if (v >= 2147483647.0) return INT32_MAX;
-            if (v <= -2147483648.0) return INT32_MIN;
-            return static_cast<int>(v);
-        }
-        case SQLITE_TEXT: {
-            std::string t(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            long long v = 0;
-            if (!parseNumber(t, v)) return defaultValue;
-            if (v > INT32_MAX) return INT32_MAX;
-            if (v < INT32_MIN) return INT32_MIN;
-            return static_cast<int>(v);
-        }
-        default:
-            return defaultValue;
-    }
+    int v = 0;
+    return storedAsInt(peek(key), v) ? v : defaultValue;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float defaultValue) {
-    sqlite3_stmt* s = lookup(key);
-    if (!s) return defaultValue;
-    switch (sqlite3_column_type(s, 0)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
-            double v = sqlite3_column_double(s, 0);
-            return v == v ? static_cast<float>(v) : defaultValue;
-        }
-        case SQLITE_TEXT: {
-            std::string t(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            double v = 0;
-            return parseNumber(t, v) && v == v ? static_cast<float>(v) : defaultValue;
-        }
-        default:
-            return defaultValue;
-    }
+    double v = 0;
+    if (!storedAsDouble(peek(key), v)) return defaultValue;
+    if (v > static_cast<double>(FLT_MAX)) return FLT_MAX;
+    if (v < -static_cast<double>(FLT_MAX)) return -FLT_MAX;
+    return static_cast<float>(v);
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
-    sqlite3_stmt* s = lookup(key);
-    if (!s) return defaultValue;
-    switch (sqlite3_column_type(s, 0)) {
-        case SQLITE_INTEGER:
-            return sqlite3_column_int64(s, 0) != 0;
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(s, 0) != 0.0;
-        case SQLITE_TEXT: {
-            std::string t(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            if (t == "true") return true;
-            if (t == "false") return false;
-            long long v = 0;
-            return parseNumber(t, v) ? v != 0 : defaultValue;
-        }
-        default:
-            return defaultValue;
-    }
+    bool v = false;
+    return storedAsBool(peek(key), v) ? v : defaultValue;
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
-    sqlite3_stmt* s = lookup(key);
-    if (!s) return defaultValue;
-    if (sqlite3_column_type(s, 0) == SQLITE_NULL) return defaultValue;
-    const unsigned char* t = sqlite3_column_text(s, 0);
-    return t ? std::string(reinterpret_cast<const char*>(t)) : defaultValue;
+    StoredValue v = peek(key);
+    switch (v.kind) {
+        case StoredValue::Kind::Missing:
+        case StoredValue::Kind::Null:
+            return defaultValue;
+        case StoredValue::Kind::Integer:
+            return std::to_string(v.integer);
+        case StoredValue::Kind::Real: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", v.real);
+            return buf;
+        }
+        default:
+            return v.text;
+    }
+}
+
+ParsedNumber parseStoredNumber(std::string_view text) {
+    ParsedNumber n;
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    size_t b = 0, e = text.size();
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    std::string_view t = text.substr(b, e - b);
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return n;
+    size_t digits = 0;
+    while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    if (digits == t.size()) {
+        // Digits only: an integer, saturating however long it is.
+        unsigned long long magnitude = 0;
+        bool over = false;
+        for (char c : t) {
+            const unsigned d = static_cast<unsigned>(c - '0');
+            if (magnitude > (ULLONG_MAX - d) / 10) {
+                over = true;
+                break;
+            }
+            magnitude = magnitude * 10 + d;
+        }
+        const unsigned long long limit =
+            negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+        if (over || magnitude > limit) magnitude = limit;
+        n.ok = n.integral = true;
+        n.integer = negative ? (magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude))
+                             : static_cast<long long>(magnitude);
+        if (!negative && magnitude == limit) n.integer = LLONG_MAX;
+        n.real = static_cast<double>(n.integer);
+        return n;
+    }
+    // A real: digits, a point, digits, an exponent; from_chars reads exactly that here (the only
+    // letters it would take beyond, inf and nan, are refused first).
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return n;
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (p != t.data() + t.size()) return n;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small a zero; from_chars leaves v alone either way.
+        bool tiny = false;
+        for (size_t i = 0; i < t.size(); ++i)
+            if ((t[i] == 'e' || t[i] == 'E') && i + 1 < t.size() && t[i + 1] == '-') tiny = true;
+        v = tiny ? 0.0 : HUGE_VAL;
+    } else if (ec != std::errc()) {
+        return n;
+    }
+    n.ok = true;
+    n.real = negative ? -v : v;
+    return n;
+}
+
+namespace {
+int saturateInt(long long v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+int realAsInt(double v) {
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+bool storedAsInt(const StoredValue& v, int& out) {
+    switch (v.kind) {
+        case StoredValue::Kind::Integer:
+            out = saturateInt(v.integer);
+            return true;
+        case StoredValue::Kind::Real:
+            if (std::isnan(v.real)) return false;
+            out = realAsInt(v.real);
+            return true;
+        case StoredValue::Kind::Text: {
+            const ParsedNumber n = parseStoredNumber(v.text);
+            if (!n.ok) return false;
+            out = n.integral ? saturateInt(n.integer) : realAsInt(n.real);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool storedAsDouble(const StoredValue& v, double& out) {
+    switch (v.kind) {
+        case StoredValue::Kind::Integer:
+            out = static_cast<double>(v.integer);
+            return true;
+        case StoredValue::Kind::Real:
+            if (std::isnan(v.real)) return false;
+            out = v.real;
+            return true;
+        case StoredValue::Kind::Text: {
+            const ParsedNumber n = parseStoredNumber(v.text);
+            if (!n.ok) return false;
+            out = n.real;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool storedAsBool(const StoredValue& v, bool& out) {
+    if (v.kind == StoredValue::Kind::Text && (v.text == "true" || v.text == "false")) {
+        out = v.text == "true";
+        return true;
+    }
+    double d = 0;
+    if (!storedAsDouble(v, d)) return false;
+    out = d != 0.0;
+    return true;
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {

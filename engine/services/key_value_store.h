@@ -9,18 +9,62 @@
 // file untouched: the store copies what the file holds into memory, plays on from there and
 // tries again to save on later flushes, writing back the keys changed meanwhile. Anything at the
 // path that is not a regular file (a device, a folder) is refused and never opened.
+//
+// One game at a time: open() takes a lock beside the save (the file with ".lock" added), held
+// until close(). A second game started on the same save finds it taken, reads what the save
+// holds, and never writes the file (heldByAnotherGame()); the host refuses to start it.
+//
+// Several writes that make one change of what the player owns go into one commit: a StoreBatch
+// alive while they are made turns every flush inside it into part of the one commit made when the
+// outermost batch ends, so a process killed at any moment leaves the state before or after.
+//
+// A "-wal" or "-journal" beside the save is checked before the save is opened and moved aside
+// when it is not the save's own (store_journal.h). The write-ahead log is kept small: SQLite
+// copies it back into the save every few hundred kilobytes and cuts it to a size limit, and
+// checkpoint() empties it at calm moments (a level's end, a change of screen).
 #pragma once
 
 #include <ctime>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace stove {
+
+// A value as the save holds it, before any reading into a type.
+struct StoredValue {
+    enum class Kind { Missing, Null, Integer, Real, Text, Blob };
+    Kind kind = Kind::Missing;
+    long long integer = 0;
+    double real = 0.0;
+    // The text of a Text value, the bytes of a Blob.
+    std::string text;
+};
+
+// The one way the store reads text as a number: optional blanks around an optional sign and the
+// digits of a decimal number (an integer, or a real with a point and/or an exponent). Integers
+// beyond the 64-bit range saturate; reals beyond a double's range are infinite and saturate where
+// they are read as an int. Anything else (empty, other characters, "nan", "inf") is not a number.
+struct ParsedNumber {
+    bool ok = false;
+    bool integral = false;
+    long long integer = 0;
+    double real = 0.0;
+};
+ParsedNumber parseStoredNumber(std::string_view text);
+
+// A stored value read as an int: integers saturate to the int range, reals are truncated toward
+// zero and saturate, text is parsed as above. False for a missing, NULL or blob value, a NaN and
+// text that is not a number.
+bool storedAsInt(const StoredValue& v, int& out);
+bool storedAsDouble(const StoredValue& v, double& out);
+// Numbers are true when not zero; the texts "true" and "false" read as themselves.
+bool storedAsBool(const StoredValue& v, bool& out);
 
 class KeyValueStore {
 public:
@@ -63,6 +107,8 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f);
     std::string getString(const std::string& key, const std::string& defaultValue = "");
     bool has(const std::string& key);
+    // The value as stored, for readers that repair what they find.
+    StoredValue peek(const std::string& key);
 
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
@@ -70,8 +116,21 @@ public:
     void setString(const std::string& key, const std::string& value);
     void remove(const std::string& key);
 
-    // Commits the writes made since the last flush.
+    // Commits the writes made since the last flush; inside a batch, waits for its end.
     void flush();
+
+    // Batches: between beginBatch() and its endBatch() every flush joins one commit, made by the
+    // outermost endBatch(). Use StoreBatch rather than these.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    // Copies the write-ahead log back into the save and empties it (a calm moment: a level's
+    // end, a change of screen). Commits what is pending first; does nothing inside a batch.
+    void checkpoint();
+
+    // Another game holds the save: this store plays from what the save held and never writes it.
+    bool heldByAnotherGame() const { return heldElsewhere_; }
 
 private:
     // One write as made, kept until its flush succeeds, so that a failed commit loses nothing.
@@ -96,12 +155,20 @@ private:
     // what the file at path_ holds, if it can be read.
     bool playFromMemory(const std::string& why, sqlite3* from);
     sqlite3_stmt* lookup(const std::string& key);
+    bool takeGameLock();
+    void releaseGameLock();
+    // Moves the commit count of the save's mark on (every commit carries the mark's page).
+    void stampCommit();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* stamp_ = nullptr;
     bool inTransaction_ = false;
+    int batchDepth_ = 0;
+    int lockFd_ = -1;
+    bool heldElsewhere_ = false;
     std::string path_;
     std::string setAside_;
 
@@ -122,5 +189,18 @@ private:
 // The game's store. Opened by the host (or the test harness) before launch; until then it is an
 // in-memory store, so nothing crashes for want of a file.
 KeyValueStore& store();
+
+// One change of what the player owns, made as one commit: every write and flush of the store
+// while the batch lives joins the commit made when the outermost batch ends.
+class StoreBatch {
+public:
+    explicit StoreBatch(KeyValueStore& s = store()) : store_(s) { store_.beginBatch(); }
+    ~StoreBatch() { store_.endBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    KeyValueStore& store_;
+};
 
 }  // namespace stove

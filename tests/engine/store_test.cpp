@@ -57,3 +57,62 @@ TEST(Store, ADamagedFileIsSetAsideAndTheGameStillStarts) {
     h.reopenStore();
     EXPECT_EQ(h.store().getInt("Coin"), 2);
 }
+
+TEST(Store, ABatchIsOneCommitAndAKillInsideItLeavesNothingOfIt) {
+    harness::Harness h;
+    auto& s = h.store();
+    s.setInt("Diamond", 300);
+    s.setInt("Stock", 4);
+    s.flush();
+    {
+        stove::StoreBatch outer;
+        s.setInt("Diamond", 200);
+        s.flush();
+        {
+            stove::StoreBatch inner;
+            s.setInt("Stock", 6);
+            s.flush();
+        }
+        EXPECT_TRUE(s.inBatch()) << "the inner batch's end joins the outer commit";
+        h.crashStore();
+    }
+    EXPECT_EQ(s.getInt("Diamond"), 300) << "a kill inside the batch keeps the state before it";
+    EXPECT_EQ(s.getInt("Stock"), 4);
+    EXPECT_FALSE(s.inBatch());
+    {
+        stove::StoreBatch step;
+        s.setInt("Diamond", 200);
+        s.flush();
+        s.setInt("Stock", 6);
+        s.flush();
+    }
+    h.crashStore();
+    EXPECT_EQ(s.getInt("Diamond"), 200) << "the batch's end commits all of it";
+    EXPECT_EQ(s.getInt("Stock"), 6);
+}
+
+TEST(Store, ASecondGameOnTheSameSaveReadsItButNeverWritesIt) {
+    harness::Harness h;
+    h.store().setInt("GameCoin", 600);
+    h.store().flush();
+    stove::KeyValueStore second;
+    ASSERT_TRUE(second.open(h.storePath()));
+    EXPECT_TRUE(second.heldByAnotherGame());
+    EXPECT_FALSE(h.store().heldByAnotherGame());
+    EXPECT_EQ(second.getInt("GameCoin"), 600) << "it plays from what the save holds";
+    second.setInt("GameCoin", 5);
+    second.flush();
+    EXPECT_FALSE(second.retrySaving());
+    second.close();
+    h.store().setInt("GameDiamond", 20);
+    h.store().flush();
+    h.reopenStore();
+    EXPECT_EQ(h.store().getInt("GameCoin"), 600) << "the first game's progress is not written over";
+    EXPECT_EQ(h.store().getInt("GameDiamond"), 20);
+    // Once the first game has closed, the save is free for the next.
+    h.store().close();
+    stove::KeyValueStore next;
+    ASSERT_TRUE(next.open(h.storePath()));
+    EXPECT_FALSE(next.heldByAnotherGame());
+    next.close();
+}

@@ -121,12 +121,13 @@ TEST_F(ContentItemLevels, ValuesByKindAndLevel) {
     // A dish has no base values: its coin value floors at 1.
     EXPECT_EQ(getItemCoin(1, 702), 1);
     EXPECT_EQ(getItemPatience(1, 702), 1);
-    // Damaged base values still give at least 1.
+    // Damaged base values are read as the lowest base, 1, and the item's level adds to that.
     setItemInitPatience(1, 667, -20);
     setItemInitCoin(1, 667, -20);
     EXPECT_EQ(getItemPatience(1, 667), 1);
-    EXPECT_EQ(getItemCoin(1, 667), 1);
-    EXPECT_EQ(getItemBurnTime(1, 667), 1);
+    EXPECT_EQ(getItemCoin(1, 667), 7);
+    EXPECT_EQ(getItemBurnTime(1, 667), 10);
+    EXPECT_EQ(getItemInitCoin(1, 667), 1) << "the repair is written back";
     // A damaged level far above the highest values the item as fully upgraded, and at once.
     setItemLevel(1, 673, 2147483647);
     setItemLevel(1, 668, 2147483647);
@@ -189,9 +190,14 @@ TEST_F(ContentItemLevels, UpgradeOfADamagedHugePriceDoesNotOverflow) {
     setItemUpgradeCoin(1, 667, 2000000000);
     ASSERT_TRUE(upgradeItem(1, 667));
     EXPECT_EQ(getItemUpgradeCoin(1, 667), 2147483647);
+    // A price under 1 is no price: it reads as the catalogue's lowest first price of the item,
+    // and the next price grows from that.
     setItemUpgradeCoin(1, 668, -2000000000);
+    const int low = findCatalogueItem(*findTruckCatalogue(1), 668)->firstPriceLow;
+    EXPECT_EQ(getItemUpgradeCoin(1, 668), low);
     ASSERT_TRUE(upgradeItem(1, 668));
-    EXPECT_EQ(getItemUpgradeCoin(1, 668), -2147483647 - 1);
+    EXPECT_GE(getItemUpgradeCoin(1, 668), static_cast<int>(low * 1.4));
+    EXPECT_LE(getItemUpgradeCoin(1, 668), static_cast<int>(low * 1.8));
 }
 
 TEST_F(ContentItemLevels, ConfigurationOfOtherTruckNumbersDoesNothing) {

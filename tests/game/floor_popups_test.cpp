@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/NativeBridge.h"
+#include "commit_cut.h"
 #include "floor/BoosterTopPanel.h"
 #include "floor/LevelFail.h"
 #include "floor/LevelSuccess.h"
@@ -115,4 +116,53 @@ TEST_F(FloorTest, LeavingThroughThePauseScreenReopensTheTrucksLevelMap) {
     ASSERT_TRUE(h.advanceUntil([&] { return h.find<TruckSelection>() != nullptr; }, 1));
     EXPECT_NE(h.find<LevelScreen>(), nullptr) << "the map of the truck just left";
     EXPECT_FALSE(readBool("isLevelScreenOpen"));
+}
+
+// A won level's pay-out is one step of the save: a game killed before any commit of the level's
+// end leaves the coins, the diamonds and the reach level as they were, or all three paid: the
+// level's coins, its 5 diamonds and the next level open.
+TEST_F(FloorTest, AKillAtAnyCommitOfAWonLevelsEndPaysAllOfItOrNothing) {
+    struct Owned {
+        int coins, diamonds, reach;
+    };
+    auto owned = [] { return Owned{getCoin(), getDiamond(), getReachLevel(1)}; };
+    CommitCut cut(h);
+    // Plays the level to its won popup with the game killed before the nth commit after the
+    // serve (0: none); returns what the save holds then, and what it held before.
+    auto play = [&](int n) {
+        startLevel({.goalValue = {5, 1}, .orders = {{701}}});
+        DECCoin(getCoin());
+        INCCoin(300);
+        DECDiamond(getDiamond());
+        INCDiamond(40);
+        const Owned before = owned();
+        EXPECT_TRUE(waitForCustomers(1));
+        cut.arm(n);
+        serveJuice();
+        EXPECT_TRUE(h.advanceUntil([&] { return h.find<LevelSuccess>() != nullptr; }, 6));
+        h.advance(0.5f);
+        return before;
+    };
+    const Owned before = play(0);
+    const int commits = cut.commits();
+    const Owned paid = owned();
+    const int earned = getTotalCoinEarn();
+    ASSERT_GT(earned, 0);
+    ASSERT_EQ(paid.coins, before.coins + earned);
+    ASSERT_EQ(paid.diamonds, before.diamonds + 5);
+    ASSERT_EQ(paid.reach, before.reach + 1);
+    ASSERT_GE(commits, 1);
+    for (int n = 1; n <= commits; ++n) {
+        SCOPED_TRACE("killed before commit " + std::to_string(n) + " of " + std::to_string(commits));
+        const Owned start = play(n);
+        cut.crash();
+        const Owned left = owned();
+        const bool nothing = left.coins == start.coins && left.diamonds == start.diamonds &&
+                             left.reach == start.reach;
+        const bool all = left.coins == start.coins + getTotalCoinEarn() &&
+                         left.diamonds == start.diamonds + 5 && left.reach == start.reach + 1;
+        EXPECT_TRUE(nothing || all) << "coins " << start.coins << " -> " << left.coins
+                                    << ", diamonds " << start.diamonds << " -> " << left.diamonds
+                                    << ", reach " << start.reach << " -> " << left.reach;
+    }
 }

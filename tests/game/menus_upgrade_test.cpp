@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commit_cut.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
 #include "floor_fixture.h"
@@ -92,12 +93,13 @@ TEST_F(UpgradeTest, PayingExactlyThePriceRaisesTheLevelAndTheNextPrice) {
     EXPECT_EQ(confirm->getPriceLabel()->getString(), std::to_string(price));
 
     h.tapNode(confirm->getUpgradeButton());
-    // The coins go at once; the level and the price change 1.2 s later.
+    // The coins, the level and the next price change together at the tap; the shelf shows the
+    // new price 1.2 s later.
     EXPECT_EQ(getCoin(), 0);
-    EXPECT_EQ(getItemLevel(1, kJuiceMachine), 1);
-    h.advance(1.3f);
     EXPECT_EQ(getItemLevel(1, kJuiceMachine), 2);
     const int next = getItemUpgradeCoin(1, kJuiceMachine);
+    EXPECT_EQ(placeOf(shelf, kJuiceMachine)->priceLabel->getString(), std::to_string(price));
+    h.advance(1.3f);
     EXPECT_GE(next, static_cast<int>(price * 1.4));
     EXPECT_LE(next, static_cast<int>(price * 1.8));
     EXPECT_EQ(h.find<UpgradeConfirm>(), nullptr);
@@ -283,4 +285,59 @@ TEST_F(UpgradeTest, UpgradesBoughtOnTheShelfChangeWhatTheKitchenGivesAndTakes) {
     EXPECT_NEAR(after.cookSeconds, 3, 0.1);
     EXPECT_NEAR(before.burnSeconds, 14, 0.1);
     EXPECT_NEAR(after.burnSeconds, 16, 0.1);
+}
+
+// An upgrade is one step of the save: a game killed before any commit it makes, or quit during
+// the 1.2 s the shelf takes to show it, has either kept the coins and the level and price as they
+// were, or spent exactly the price on exactly one level and the next price.
+TEST_F(UpgradeTest, AKillOrAQuitAtAnyMomentOfAnUpgradeLeavesItWholeOrUndone) {
+    struct Item {
+        int coins, level, price;
+    };
+    auto owned = [] {
+        return Item{getCoin(), getItemLevel(1, kJuiceMachine), getItemUpgradeCoin(1, kJuiceMachine)};
+    };
+    CommitCut cut(h);
+    // A kill before the nth commit after the tap (0: none), `after` seconds later.
+    auto upgrade = [&](int n, float after) {
+        UpgradePopup* shelf = openShelf();
+        EXPECT_NE(shelf, nullptr);
+        if (!shelf) return Item{};
+        setItemLevel(1, kJuiceMachine, 1);
+        setItemUpgradeCoin(1, kJuiceMachine, 300);
+        setCoins(300);
+        UpgradeConfirm* confirm = confirmFor(shelf, kJuiceMachine);
+        EXPECT_NE(confirm, nullptr);
+        if (!confirm) return Item{};
+        cut.arm(n);
+        h.tapNode(confirm->getUpgradeButton());
+        h.advance(after);
+        return owned();
+    };
+    const Item whole = upgrade(0, 2.0f);
+    const int commits = cut.commits();
+    ASSERT_EQ(whole.coins, 0);
+    ASSERT_EQ(whole.level, 2);
+    ASSERT_GE(whole.price, 420);
+    ASSERT_GE(commits, 1);
+    struct Moment {
+        int commit;
+        float after;
+    };
+    std::vector<Moment> moments;
+    for (int n = 1; n <= commits; ++n) moments.push_back({n, 2.0f});
+    // Quitting (or being killed in the background) while the shelf has not shown it yet.
+    for (float t : {0.0f, 0.6f, 1.1f}) moments.push_back({0, t});
+    for (const Moment& m : moments) {
+        SCOPED_TRACE("killed before commit " + std::to_string(m.commit) + ", " +
+                     std::to_string(m.after) + " s after the tap");
+        upgrade(m.commit, m.after);
+        cut.crash();
+        const Item left = owned();
+        const bool undone = left.coins == 300 && left.level == 1 && left.price == 300;
+        const bool done = left.coins == 0 && left.level == 2 && left.price >= 420 &&
+                          left.price <= 540;
+        EXPECT_TRUE(undone || done) << "coins " << left.coins << ", level " << left.level
+                                    << ", next price " << left.price;
+    }
 }

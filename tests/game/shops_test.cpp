@@ -148,10 +148,9 @@ TEST_F(MenusTest, DiamondPurchasesAreRefusedWithTheDiamondAlertWhenDiamondsAreSh
             EXPECT_EQ(getEnergy(), 7);
         } else if (shop == "energy") {
             EXPECT_EQ(getDiamond(), 0) << "debited at the tap";
-            h.advance(1.0f);
-            EXPECT_EQ(getEnergy(), 7);
-            h.advance(0.2f);
-            EXPECT_EQ(getEnergy(), 10) << "filled 1.1 s after the tap";
+            EXPECT_EQ(getEnergy(), 10) << "filled in the same step";
+            h.advance(1.2f);
+            EXPECT_EQ(getEnergy(), 10);
         } else {
             EXPECT_EQ(getDiamond(), 0);
             EXPECT_EQ(getBoosterCounter(703), 6);
