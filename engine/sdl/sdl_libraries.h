@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include <string>
+#include <vector>
 
 namespace stove {
 
@@ -19,6 +20,7 @@ struct ImageApi {
     void(SDLCALL* quit)();
     SDL_Surface*(SDLCALL* load)(const char* file);
     int(SDLCALL* savePng)(SDL_Surface* surface, const char* file);
+    int(SDLCALL* savePngRw)(SDL_Surface* surface, SDL_RWops* destination, int freeDestination);
 };
 
 struct MixerApi {
@@ -49,5 +51,7 @@ void initPictures(int flags);
 void quitPictures();
 SDL_Surface* loadPicture(const char* file);
 int savePng(SDL_Surface* surface, const char* file);
+// The PNG of a surface into memory (`out` replaced); -1 with the reason in SDL_GetError.
+int encodePng(SDL_Surface* surface, std::vector<unsigned char>& out);
 
 }  // namespace stove
