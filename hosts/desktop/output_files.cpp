@@ -323,8 +323,14 @@ bool writeFileWhole(const std::string& path, const std::vector<unsigned char>& b
         if (replace) {
             ok = ::rename(temporary.c_str(), path.c_str()) == 0;
         } else {
+#ifdef RENAME_NOREPLACE
             ok = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(),
                              RENAME_NOREPLACE) == 0;
+#else
+            // No rename that refuses to replace (the browser build's C library): the link below.
+            ok = false;
+            errno = ENOSYS;
+#endif
             // A file system that cannot rename without replacing: a new link fails on a file
             // that is there all the same.
             if (!ok && (errno == EINVAL || errno == ENOSYS))

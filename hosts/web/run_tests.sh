@@ -35,6 +35,13 @@ LEFT_OUT=(
   DesktopAppTest.ASimulatedLevelWithoutAPictureOpensNoWindowAndDrawsNothing
   DesktopAppTest.TheHintOverlaySpotlightsItsPointOnScreen
   DesktopInputTest.ARecordedRunReplaysToTheSamePixelsAndScore
+  DesktopAppTest.ScreenshotIsTakenAfterTheGameTimeAskedFor
+  # Hard links and named pipes: node's bridge to the machine's files has neither (and the page
+  # writes no screenshot, recording or analytics file: those options are the desktop's).
+  OutputFilesTest.OutputsAreRefusedWhenTheyAreTheSaveOrOneAnotherOrAlreadyThere
+  OutputFilesTest.AWholeFileReplacesAnOldOneOnlyWhenToldTo
+  OutputFilesTest.AFileIsReadWholeUpToItsLimitAndOnlyWhenRegular
+  DesktopHostBridge.AnAnalyticsLogThatIsAPipeIsNeverWaitedOn
   # Fail under node for reasons not yet known (software renderer and text layout in wasm); kept
   # out of the count by name until they are looked into, not passed over.
   'Renderers/SdlDraw.ClipShowsContentOnlyInsideTheStencil/*'
