@@ -1,6 +1,7 @@
 #include "content/TruckRegistry.h"
 
 #include <deque>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -124,8 +125,8 @@ stove::Vec2 upgradeItemPoint(const TruckDesc& truck, int k, stove::Vec2 price) {
 std::string checkTruck(const TruckDesc& truck) {
     if (truck.catalogue == nullptr) return problem(truck, "has no catalogue");
     if (truck.catalogue->truck != truck.number)
-        return problem(truck, "its catalogue is truck " + std::to_string(truck.catalogue->truck) +
-                                  "'s");
+        return problem(truck,
+                       "its catalogue is truck " + std::to_string(truck.catalogue->truck) + "'s");
     std::set<int> items, dishes;
     for (const CatalogueItem& item : truck.catalogue->items) items.insert(item.index);
     for (const CatalogueDish& dish : truck.catalogue->dishes) dishes.insert(dish.index);
@@ -160,8 +161,8 @@ std::string checkJoining(const TruckDesc& truck) {
         return problem(truck, "the next truck is number " + std::to_string(truckCount() + 1));
     for (const TruckDesc& other : registry())
         if (std::string(other.upgradeHandKey) == truck.upgradeHandKey)
-            return problem(truck, "shares its upgrade hand key with truck " +
-                                      std::to_string(other.number));
+            return problem(
+                truck, "shares its upgrade hand key with truck " + std::to_string(other.number));
     return checkTruck(truck);
 }
 

@@ -1,6 +1,7 @@
 // A small fourth truck made of data alone, over the third truck's pictures: kachori from a
 // fryer and juice from a mixer. Its catalogue, its kitchen table and its row in the list of
-// trucks are all here; AddedTruck puts it in the game for the length of a test.
+// trucks are all here, each defined once for every test that includes it; AddedTruck puts it in
+// the game for the length of a test.
 #pragma once
 
 #include "content/TruckCatalogue.h"
@@ -14,32 +15,32 @@ namespace standin {
 enum Item { kMixer = 666, kFryer = 667, kPlate = 668, kGlass = 669, kRawKachori = 670 };
 enum Dish { kJuiceDish = 701, kKachoriDish = 702 };
 
-constexpr ItemKind kServing = ItemKind::ServingItem;
-constexpr CatalogueItem kItems[] = {
+inline constexpr ItemKind kServing = ItemKind::ServingItem;
+inline constexpr CatalogueItem kItems[] = {
     {kMixer, "Mixer", "T3_Item_JuiceMachine.png", 1, ItemKind::Machine, 50, 110},
     {kFryer, "Fryer", "T3_Item_KachoriFryer.png", 1, ItemKind::Cooker, 50, 110},
     {kPlate, "Plate", "T3_Item_KachoriPlate.png", 1, kServing, 50, 110},
     {kGlass, "Glass", "T3_Item_JuiceGlass.png", 1, kServing, 50, 110},
     {kRawKachori, "Kachori Raw", "T3_Item_KachoriRaw.png", 1, ItemKind::Ingredient, 35, 60},
 };
-constexpr CatalogueDish kDishes[] = {
+inline constexpr CatalogueDish kDishes[] = {
     {kJuiceDish, "Juice", "T3_Rec_Juice.png", 1, {kGlass}, 0, 0, kMixer},
     {kKachoriDish, "Kachori", "T3_Rec_Kachori.png", 1, {kRawKachori}, kPlate, 2, kFryer},
 };
-constexpr int kUnlockOrder[] = {kMixer, kFryer, kPlate, kGlass, kRawKachori, kJuiceDish,
-                                kKachoriDish};
-constexpr int kPriceOrder[] = {kMixer, kFryer, kPlate, kGlass, kRawKachori};
-const TruckCatalogue kCatalogue{4, kItems, kDishes, kUnlockOrder, kPriceOrder};
+inline constexpr int kUnlockOrder[] = {kMixer,      kFryer,     kPlate,      kGlass,
+                                       kRawKachori, kJuiceDish, kKachoriDish};
+inline constexpr int kPriceOrder[] = {kMixer, kFryer, kPlate, kGlass, kRawKachori};
+inline const TruckCatalogue kCatalogue{4, kItems, kDishes, kUnlockOrder, kPriceOrder};
 
 // Stations: the raw kachori, two plates, two fryer baskets, the mixer and its two glasses.
 enum Station { kRawSource = 0, kPlates = 1, kBaskets = 3, kMixerStation = 5, kGlasses = 6 };
 // Overlay tags of what lands on the holders.
-constexpr int kKachori = 1010;
-constexpr int kJuice = 1017;
+inline constexpr int kKachori = 1010;
+inline constexpr int kJuice = 1017;
 
 using namespace KitchenTag;
 
-constexpr FamilyDesc kKachoriFamily{
+inline constexpr FamilyDesc kKachoriFamily{
     .recipe = kKachoriDish,
     .name = "kachori",
     .firstCode = kBaskets,
@@ -95,7 +96,7 @@ constexpr FamilyDesc kKachoriFamily{
         },
 };
 
-constexpr FamilyDesc kJuiceFamily{
+inline constexpr FamilyDesc kJuiceFamily{
     .recipe = kJuiceDish,
     .name = "juice",
     .firstCode = kMixerStation,
@@ -135,7 +136,7 @@ constexpr FamilyDesc kJuiceFamily{
         },
 };
 
-const TruckTable kTable{
+inline const TruckTable kTable{
     .truck = 4,
     .background = "T1_BG.png",
     .slotCount = 8,
@@ -147,7 +148,7 @@ const TruckTable kTable{
     .families = {kKachoriFamily, kJuiceFamily},
 };
 
-const TruckDesc kTruck{
+inline const TruckDesc kTruck{
     .number = 4,
     .catalogue = &kCatalogue,
     .items = {kMixer, kRawKachori},

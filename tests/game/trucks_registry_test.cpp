@@ -1,7 +1,7 @@
 // The list of trucks: a truck joins the game as data alone. A small fourth truck (kachori from a
 // fryer and juice from a mixer, over the third truck's pictures) is described in the tests only
-// (trucks_fourth_fixture.h): its catalogue, its kitchen table and its row. Added, it has a page in the
-// truck selection, a level map, an upgrade shelf and a kitchen, and a new player reaches it by
+// (trucks_fourth_fixture.h): its catalogue, its kitchen table and its row. Added, it has a page in
+// the truck selection, a level map, an upgrade shelf and a kitchen, and a new player reaches it by
 // taps from the title and wins its first level. The list refuses a truck whose description does
 // not hold together, with a line that says why, and stays as it was.
 #include <gtest/gtest.h>

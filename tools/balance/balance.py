@@ -16,6 +16,7 @@ import argparse
 import csv
 import json
 import os
+import re
 import subprocess
 import sys
 from collections import defaultdict
@@ -74,6 +75,17 @@ def simulate(host, truck, level, seed, pace):
         return json.loads(line), ""
     except json.JSONDecodeError:
         return None, f"unreadable line: {line[:80]}"
+
+
+def host_truck_count(host):
+    """How many trucks the host's game has, as its --help names them; None when it does not say."""
+    try:
+        done = subprocess.run([host, "--help"], capture_output=True, text=True, env=host_env(),
+                              timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    found = re.search(r"of truck T \(1-(\d+)\)", done.stdout)
+    return int(found.group(1)) if found else None
 
 
 def playable_trucks(host, trucks):
@@ -171,7 +183,7 @@ def draw_chart(summary, trucks, paces, path):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--host", default=DEFAULT_HOST, help="the curbside binary (default: build/)")
-    ap.add_argument("--trucks", default="1-3", help="trucks to play, e.g. 1-3 or 1,3")
+    ap.add_argument("--trucks", help="trucks to play, e.g. 1-3 or 1,3 (default: every truck)")
     ap.add_argument("--levels", default="1-50", help="levels to play, e.g. 1-50")
     ap.add_argument("--seeds", type=int, default=10, help="seeds a level (1..N)")
     ap.add_argument("--early-levels", default="1-10",
@@ -183,8 +195,13 @@ def main(argv=None):
     ap.add_argument("--out", required=True, help="folder for balance.csv and balance.png")
     args = ap.parse_args(argv)
 
+    if not os.access(args.host, os.X_OK):
+        ap.error(f"no curbside binary at {args.host} (build it, or give --host)")
+    truck_count = host_truck_count(args.host)
+    if truck_count is None:
+        ap.error(f"{args.host} does not say how many trucks it has (its --help)")
     try:
-        trucks = parse_range(args.trucks, 1, 3, "--trucks")
+        trucks = parse_range(args.trucks or f"1-{truck_count}", 1, truck_count, "--trucks")
         levels = parse_range(args.levels, 1, 50, "--levels")
         early = set(parse_range(args.early_levels, 1, 50, "--early-levels"))
     except argparse.ArgumentTypeError as e:
@@ -194,8 +211,6 @@ def main(argv=None):
         ap.error("--paces takes full, human or both")
     if args.seeds < 1 or args.early_seeds < 1 or args.jobs < 1:
         ap.error("--seeds, --early-seeds and --jobs must be at least 1")
-    if not os.access(args.host, os.X_OK):
-        ap.error(f"no curbside binary at {args.host} (build it, or give --host)")
     os.makedirs(args.out, exist_ok=True)
 
     trucks, left_out = playable_trucks(args.host, trucks)

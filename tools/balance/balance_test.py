@@ -51,6 +51,14 @@ class SmallRun(unittest.TestCase):
             level2 = [s for s in summary if s["level"] == "2"]
             self.assertEqual({s["runs"] for s in level2}, {"2"})
 
+    def test_trucks_are_those_the_host_names(self):
+        self.assertEqual(balance.host_truck_count(HOST), 3)
+        with tempfile.TemporaryDirectory(prefix="balance-") as out:
+            with self.assertRaises(SystemExit) as refused:
+                balance.main(["--host", HOST, "--trucks", "3-4", "--out", out])
+            self.assertEqual(refused.exception.code, 2)
+            self.assertEqual(os.listdir(out), [])
+
     def test_a_truck_the_host_cannot_play_is_left_out(self):
         kept, left = balance.playable_trucks(HOST, [1])
         self.assertEqual((kept, left), ([1], {}))
