@@ -20,8 +20,33 @@ SurfaceAttributes surfaceAttributes() {
     return {};
 }
 
+bool install(stove::ServicesDesc services, std::unique_ptr<Host> host) {
+    const bool stored = stove::installServices(std::move(services));
+    resetGlobals();
+    installHost(std::move(host));
+    return stored;
+}
+
+void uninstall() {
+    installHost(nullptr);
+    stove::uninstallServices();
+}
+
 void installHost(std::unique_ptr<Host> h) {
     setHost(std::move(h));
+}
+
+void frame(float dt) {
+    Native::runPosted();
+    stove::director().tick(dt);
+}
+
+void touch(int id, stove::TouchPhase phase, float xPixels, float yPixels) {
+    stove::director().queueTouch(id, phase, xPixels, yPixels);
+}
+
+void key(stove::KeyCode key) {
+    stove::director().queueKeyRelease(key);
 }
 
 void launch(LaunchOptions options) {

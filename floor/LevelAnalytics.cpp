@@ -1,8 +1,8 @@
 #include "floor/LevelAnalytics.h"
 
-#include <cstdio>
 
 #include "bridge/CommonClass.h"
+#include "screenkit/TextFormat.h"
 #include "state/Globals.h"
 #include "content/LevelSetup.h"
 #include "state/Boosters.h"
@@ -17,25 +17,18 @@ int mainGoalTarget() {
     return LevelGoalValue.empty() ? 0 : LevelGoalValue[0];
 }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
 }  // namespace
 
 void sendLevelSuccessEvents(int coinsEarned) {
     if (RunningLevel != 30 && RunningLevel != 40 && RunningLevel != 50) return;
     if (mainGoalType() == kGoalCoins) {
-        CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d_Coin%d_%d", RunningTruck,
+        CommonClass::FireBaseEventsCall(formatText("LevelSuccess_T%d_L%d_Coin%d_%d", RunningTruck,
                                                RunningLevel, mainGoalTarget(), coinsEarned));
     } else {
-        CommonClass::FireBaseEventsCall(format("LevelSuccess_T%d_L%d", RunningTruck, RunningLevel));
+        CommonClass::FireBaseEventsCall(formatText("LevelSuccess_T%d_L%d", RunningTruck, RunningLevel));
     }
     if (RunningLevel == 50)
-        CommonClass::FireBaseEventsCall(format("FinalTotalCoin_C%d_D%d", getCoin(), getDiamond()));
+        CommonClass::FireBaseEventsCall(formatText("FinalTotalCoin_C%d_D%d", getCoin(), getDiamond()));
 }
 
 void countLevelFail(int coinsEarned) {
@@ -59,5 +52,5 @@ void countLevelFail(int coinsEarned) {
             return;
     }
     CommonClass::FireBaseEventsCall(
-        format(pattern, RunningTruck, RunningLevel, mainGoalTarget(), coinsEarned));
+        formatText(pattern, RunningTruck, RunningLevel, mainGoalTarget(), coinsEarned));
 }

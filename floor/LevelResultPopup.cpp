@@ -14,6 +14,12 @@
 
 using namespace stove;
 
+namespace {
+constexpr float kTitleLift = 4;
+// The cook's corner in the circle: centred across it, his face in the circle's upper half.
+constexpr Vec2 kCookCorner{14, -20};
+}  // namespace
+
 Sprite* placedSprite(Node* parent, const std::string& image, Vec2 at) {
     Sprite* s = Sprite::create(image);
     if (!s) s = Sprite::createEmpty();
@@ -30,14 +36,18 @@ Label* LevelResultPopup::text(Node* parent, const std::string& s, Vec2 at, float
 void LevelResultPopup::buildCommon(const std::string& title) {
     panel_ = placedSprite(container_, "CommonPopup1.png", Vec2(572, 343));
     plate_ = placedSprite(container_, "CommonPopup_Title.png", Vec2(578, 542));
-    createPopupTitle(plate_, title, 50, 13);
+    // The title sits on the plate's face; raised further, the tall letters of "You Lost!" rose
+    // over the plate's top edge.
+    createPopupTitle(plate_, title, 50, kTitleLift);
     char buf[32];
     std::snprintf(buf, sizeof buf, "Level %d", RunningLevel);
     levelLabel_ =
         text(container_, buf, Vec2(579, 490), 35, Size(182, 35), Color4B(156, 77, 46, 255));
     levelLabel_->enableBold();
     circle_ = placedSprite(container_, "LSP_Circle.png", Vec2(578, 384));
-    addBlinkingCook(circle_, Vec2(41, -96), 0.57f);
+    // The cook rises out of the circle: his hat and face show above the rewards box, the coat
+    // goes down behind it.
+    addBlinkingCook(circle_, kCookCorner, 0.57f);
     box_ = placedSprite(container_, "LSP_Box.png", Vec2(576, 260));
 }
 

@@ -27,11 +27,17 @@ LevelGoals levelGoalsFrom(const std::vector<int>& types, const std::vector<int>&
 
 LevelRules::LevelRules(const LevelGoals& goals) : goals_(goals) {}
 
-bool LevelRules::isTimed() const { return goals_.secondType == GoalType::Seconds; }
+bool LevelRules::isTimed() const {
+    return goals_.secondType == GoalType::Seconds;
+}
 
-bool LevelRules::countsCustomers() const { return goals_.secondType == GoalType::Customers; }
+bool LevelRules::countsCustomers() const {
+    return goals_.secondType == GoalType::Customers;
+}
 
-bool LevelRules::countsCombos() const { return goals_.mainType == GoalType::Coins; }
+bool LevelRules::countsCombos() const {
+    return goals_.mainType == GoalType::Coins;
+}
 
 // ---- Pay ---------------------------------------------------------------------------------------
 
@@ -57,7 +63,9 @@ void LevelRules::coinsLanded(int amount) {
     totalCoins_ += amount;
 }
 
-void LevelRules::goalIconLanded() { ++progress_; }
+void LevelRules::goalIconLanded() {
+    ++progress_;
+}
 
 // ---- Combo -------------------------------------------------------------------------------------
 
@@ -123,7 +131,9 @@ LevelRules::ClockTick LevelRules::clockSecond() {
     return tick;
 }
 
-int LevelRules::left() const { return std::max(0, goals_.secondValue - secondProgress_); }
+int LevelRules::left() const {
+    return std::max(0, goals_.secondValue - secondProgress_);
+}
 
 // ---- Customers lost ----------------------------------------------------------------------------
 
@@ -137,9 +147,13 @@ bool LevelRules::customerGaveUp(bool waiting, bool counts) {
 
 // ---- The level's end ---------------------------------------------------------------------------
 
-bool LevelRules::timeIsUp() const { return isTimed() && timeOver_; }
+bool LevelRules::timeIsUp() const {
+    return isTimed() && timeOver_;
+}
 
-int LevelRules::failReasonAtEnd() const { return failReasonAtLevelEnd(goals_.secondType); }
+int LevelRules::failReasonAtEnd() const {
+    return failReasonAtLevelEnd(goals_.secondType);
+}
 
 int LevelRules::ruleBroken() {
     showingLoss_ = false;

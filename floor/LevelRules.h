@@ -58,13 +58,14 @@ public:
     // otherwise) and its tips (one per ingredient, coin levels only, none from an Angry
     // customer), both doubled under Double Coin. Counts the dish.
     DishPay serveDish(int dishCoins, int ingredients, bool angry, bool doubleCoin);
-    // A customer left with the whole order, paying what the bubble collected. In a coin level
-    // the pay reaches the goal when its coins land (coinsLanded); otherwise it only counts toward
-    // the level's coins, at once. Returns whether the pay is on its way to the goal.
+    // A customer with the whole order pays what the bubble collected. In a coin level the pay
+    // reaches the goal when its coins land (coinsLanded); otherwise it only counts toward the
+    // level's coins, at once. Returns whether the pay is on its way to the goal.
     bool customerPaid(int coins, int tips);
+    // The coins of a customer's pay reached the goal counter: goal and level's coins grow.
+    void coinsLanded(int amount);
     // A customer left with the whole order.
     void customerServed() { ++customersServed_; }
-    void coinsLanded(int amount);
     // A like or a plate icon reached the goal counter (likes and dishes levels).
     void goalIconLanded();
 

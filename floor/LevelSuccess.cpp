@@ -1,9 +1,9 @@
 #include "floor/LevelSuccess.h"
 
-#include <cstdio>
 
 #include "action/actions.h"
 #include "bridge/CommonClass.h"
+#include "screenkit/TextFormat.h"
 #include "state/Globals.h"
 #include "floor/LevelAnalytics.h"
 #include "content/ItemLevels.h"
@@ -21,11 +21,11 @@ using namespace stove;
 namespace {
 
 constexpr Vec2 kAway{100000, 100000};
+// Room for an amount between its icon and the next one.
+constexpr float kRewardGap = 56;
 
 std::string times(int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "X%d", n);
-    return buf;
+    return formatText("X%d", n);
 }
 
 }  // namespace
@@ -46,8 +46,12 @@ void LevelSuccess::PopupCreate() {
     auto reward = [this](const char* image, Vec2 at, const std::string& amount) {
         Sprite* icon = placedSprite(container_, image, at);
         Size s = icon->getContentSize();
-        Label* l = text(icon, amount, Vec2(s.width / 2 - 5, s.height / 2 - 14), 26, Size(80, 26),
+        // The amount stands beside its icon, read after it ("X5" after the diamond), so that
+        // neither covers the other; a long amount shrinks into the gap before the next icon.
+        Label* l = text(icon, amount, Vec2(s.width + 3, s.height / 2), 26, Size(kRewardGap, 26),
                         Color4B(255, 236, 211, 255));
+        l->setAnchorPoint(Vec2(0, 0.5f));
+        l->setHorizontalAlignment(TextHAlignment::Left);
         l->enableOutline(Color4B(153, 36, 14, 255), 2);
         return std::make_pair(icon, l);
     };

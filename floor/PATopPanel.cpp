@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "action/actions.h"
 #include "action/ease.h"
@@ -24,6 +23,7 @@
 #include "screenkit/CommonEffects.h"  // createLabel
 #include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
+#include "screenkit/TextFormat.h"
 #include "screenkit/ZimoSprite.h"
 #include "services/audio.h"
 #include "state/Boosters.h"           // booster stock and switches, the level's record
@@ -36,7 +36,6 @@ namespace {
 constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr Vec2 kBubblePlaces[4] = {{232, 490}, {482, 490}, {732, 490}, {982, 490}};
 constexpr Vec2 kSpecialIconHome{801, 616};
-constexpr float kComboWindow = 3.0f;
 // A pay label rises for 1 s and fades for 0.2 s; its rows are one label height apart.
 constexpr float kLabelRiseSeconds = 1.0f;
 constexpr float kLabelSeconds = 1.2f;
@@ -49,12 +48,6 @@ constexpr float kLabelFloor = 395.0f;
 constexpr float kLabelStagger = 0.25f;
 constexpr float kLabelMaxWait = 4.0f;
 constexpr int kPopupZ = 10000;
-
-std::string format(const char* pattern, int value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, value);
-    return buf;
-}
 
 // A ProgressTimer over a picture; an empty timer when the picture is missing.
 ProgressTimer* progressOver(const char* image, ProgressTimer::Type type) {
@@ -73,6 +66,9 @@ Vec2 centreOf(const Node* n) {
     return {s.width / 2, s.height / 2};
 }
 
+// The level's goals as its setup left them (the second chance raises the limit in place).
+LevelGoals goalsOfLevel() { return levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier); }
+
 // Sets down whatever the frozen level has lifted above the rest (a dish on its way to the
 // dustbin): drawn by its global z, it would lie over the popup that ends the level.
 void setDownLifted(Node* node) {
@@ -87,7 +83,7 @@ PATopPanel* PATopPanel::create(PlayareaKitchen& kitchen) {
 }
 
 PATopPanel::PATopPanel(PlayareaKitchen& kitchen)
-    : kitchen_(kitchen), rules_(levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier)) {
+    : kitchen_(kitchen), rules_(goalsOfLevel()) {
     registerListeners({});
     // The level's own time: it stands still whenever the panel (and so every label) is paused.
     schedule([this](float dt) {
@@ -127,8 +123,11 @@ PATopPanel::PATopPanel(PlayareaKitchen& kitchen)
         icon->setScale(0.32f);
         topLayer_->addChild(icon);
     }
+    // Red digits read on the dark pill only when lit up and ringed in white.
     secondLabel_ = createLabel(topLayer_, "0", kFont, Vec2(378, 617), 25, Size(36, 25),
-                               Color4B(255, 0, 0, 255), 1);
+                               Color4B(255, 92, 80, 255), 1);
+    secondLabel_->enableOutline(Color4B(255, 255, 255, 255), 2);
+    secondLabel_->enableBold();
 
     comboFrame_ = spriteOrEmpty("PA_Combo1.png");
     comboFrame_->setPosition(711, 618);
@@ -180,11 +179,9 @@ bool PATopPanel::resultPopupShown() const {
 // ---- Top panel --------------------------------------------------------------------------------
 
 void PATopPanel::updateTargetValue(bool bump) {
-    char buf[32];
     const int progress = rules_.progress(), target = rules_.goals().target;
-    std::snprintf(buf, sizeof buf, "%d/%d", progress, target);
-    goalLabel_->setString(buf);
-    secondLabel_->setString(format("%d", rules_.left()));
+    goalLabel_->setString(formatText("%d/%d", progress, target));
+    secondLabel_->setString(formatText("%d", rules_.left()));
     goalBar_->setPercentage(target > 0 ? progress * 100.0f / target : 0.0f);
     if (bump && goalLabel_->getNumberOfRunningActions() == 0) {
         goalLabel_->runAction(Repeat::create(
@@ -339,7 +336,7 @@ float PATopPanel::flyGoalIcon(int goalType, Vec2 start, float delay, std::functi
     if (!icon) {
         // Without its picture the goal still counts when the icon would have landed.
         scheduleOnce([landed](float) { if (landed) landed(); }, delay + time,
-                     format("GoalIcon%d", ++payouts_));
+                     formatText("GoalIcon%d", ++payouts_));
         return time;
     }
     BezierConfig path{start, Vec2(463 - a, start.y + (end.y - start.y) / 2 + b), end};
@@ -397,7 +394,9 @@ void PATopPanel::floatingLabel(const std::string& text, Color4B color, Size box,
                                float delay, float rise) {
     const LabelPlace place = clearRow(at, box.width, delay, rise);
     Label* label = createLabel(this, text, kFont, place.at, 45, box, color, 200);
-    label->enableOutline(Color4B(0, 0, 0, 255), 1);
+    // A thick dark ring keeps the bright words readable over the pale sky as over the counter.
+    label->enableOutline(Color4B(40, 16, 8, 255), 4);
+    label->enableBold();
     label->setScale(0);
     label->setVisible(false);
     label->runAction(
@@ -425,10 +424,10 @@ void PATopPanel::LikeCollect(Vec2 point) {
 
 void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     if (tips >= 1)
-        floatingLabel(format("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
+        floatingLabel(formatText("%d Tips", tips), Color4B(255, 165, 0, 255), Size(185, 45), point, 0.3f,
                       40);
     if (!rules_.customerPaid(coins, tips)) return;
-    floatingLabel(format("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
+    floatingLabel(formatText("%d Coins", coins), Color4B(255, 0, 255, 255), Size(185, 45), point, 0,
                   60);
     float flight = 0;
     for (int i = 0; i < 4; ++i) flight = flyGoalIcon(GoalType::Coins, point, i * 0.1f, nullptr);
@@ -437,7 +436,7 @@ void PATopPanel::CoinCollect(Vec2 point, int coins, int tips) {
     scheduleOnce([this, amount](float) {
         rules_.coinsLanded(amount);
         updateTargetValue(true);
-    }, flight + 0.33f, format("CoinCollect%d", ++payouts_));
+    }, flight + 0.33f, formatText("CoinCollect%d", ++payouts_));
 }
 
 void PATopPanel::AddCombo(Vec2 point) {
@@ -449,7 +448,7 @@ void PATopPanel::AddCombo(Vec2 point) {
     comboWindow_->runAction(ProgressTo::create(static_cast<float>(LevelRules::kComboWindow), 0));
     comboSteps_->setPercentage(step.count * 20.0f);
     if (step.count < 3) return;
-    floatingLabel(format("%d Combo", step.count), Color4B(0, 255, 0, 255), Size(220, 45),
+    floatingLabel(formatText("%d Combo", step.count), Color4B(0, 255, 0, 255), Size(220, 45),
                   point - Vec2(0, 40), 0, 60);
     scheduleOnce([this](float) { updateTargetValue(false); }, 0.5f, "ComboUpdate");
 }
@@ -457,7 +456,7 @@ void PATopPanel::AddCombo(Vec2 point) {
 void PATopPanel::increaseCustomerGoalValue() {
     rules_.customerLeft();
     if (rules_.goals().limitCounts && rules_.countsCustomers())
-        secondLabel_->setString(format("%d", rules_.left()));
+        secondLabel_->setString(formatText("%d", rules_.left()));
 }
 
 // ---- The clock --------------------------------------------------------------------------------
@@ -483,7 +482,7 @@ void PATopPanel::Timer() {
         secondLabel_->runAction(
             Sequence::create(ScaleTo::create(0.3f, 1.1f), ScaleTo::create(0.3f, 1.0f)));
     }
-    secondLabel_->setString(format("%d", tick.left));
+    secondLabel_->setString(formatText("%d", tick.left));
 }
 
 // ---- The level's end --------------------------------------------------------------------------
@@ -686,8 +685,7 @@ void PATopPanel::ChangeMood(int place, int mood) { customers_->ChangeMood(place,
 void PATopPanel::ResumeLevelAfterFail() {
     resumeLevel();
     ready_ = false;
-    // The second chance has raised the limit in the level's goals.
-    const LevelGoals raised = levelGoalsFrom(LevelGoalType, LevelGoalValue, MultiPlier);
+    const LevelGoals raised = goalsOfLevel();
     rules_.resumeAfterFail(raised.target, raised.secondValue);
     updateTargetValue(false);
     if (rules_.goals().limitCounts && rules_.isTimed())

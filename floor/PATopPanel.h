@@ -7,7 +7,8 @@
 // whether the level is won are the rules' to say.
 // The kitchen layer (its parent) hands it dishes through PlayareaController; the bubbles, the
 // booster bar and the second chance call it back through the links of floor/LevelLinks.h. Level
-// data comes from LevelGoalType, LevelGoalValue (read once, into the rules) and CustOrderV.
+// data comes from LevelGoalType and LevelGoalValue (read into the rules when the level starts and
+// after a second chance) and from CustOrderV.
 #pragma once
 
 #include <array>

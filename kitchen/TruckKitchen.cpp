@@ -1,7 +1,6 @@
 #include "kitchen/TruckKitchen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>  // std::begin, std::size over the table's fixed lists
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "bridge/CommonClass.h"
 #include "content/ItemLevels.h"
 #include "content/LevelSetup.h"
+#include "core/contract.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "runtime/event_dispatcher.h"
@@ -19,6 +19,7 @@
 #include "screenkit/CommonEffects.h"
 #include "screenkit/HintPopup.h"
 #include "screenkit/Sound.h"
+#include "screenkit/TextFormat.h"
 #include "state/Boosters.h"
 #include "state/Globals.h"
 #include "state/SavedState.h"
@@ -39,12 +40,6 @@ constexpr float kDoubleTapWindow = 0.4f;
 constexpr float kDoubleTapDistance = 50.0f;
 // Action tag of an overlay's jiggle, so that it can be stopped on its own.
 constexpr int kJiggleAction = 7001;
-
-std::string formatName(const char* pattern, int n) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
-}
 
 // Every jiggle period the overlay drifts, over that period, to a fresh random offset of at most
 // `radius` on each axis around its place at (0, 0).
@@ -113,7 +108,8 @@ TruckKitchen::~TruckKitchen() = default;
 
 bool TruckKitchen::init(const PlayareaControllerFactory& makeParts) {
     if (std::string problem = checkTruckTable(table_); !problem.empty()) {
-        stove::log("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
+        // The tables are the game's own constants: a broken one is a programming error.
+        stove::brokenRule("kitchen: truck %d cannot be built: %s", table_.truck, problem.c_str());
         return false;
     }
     // The back key does nothing in the play area; the kitchen hears every touch but swallows
@@ -165,6 +161,7 @@ void TruckKitchen::createplayarea() {
         if (isItemOpen(family.recipe)) createFamily(family, order);
         ++order;
     }
+    layOutTouchAreas();
     scheduleOnce([this](float) { NewItemUnlockEffect(); }, 0.3f, "NewItemUnlockEffect");
 }
 
@@ -275,7 +272,7 @@ ZimoSprite* TruckKitchen::createStation(const StationDesc& desc, int slot) {
 void TruckKitchen::addOverlays(ZimoSprite* station, const OverlayDesc& overlays) {
     if (overlays.pattern == nullptr) return;
     for (int n = overlays.first; n <= overlays.last; ++n) {
-        ZimoSprite* overlay = ZimoSprite::create(formatName(overlays.pattern, n));
+        ZimoSprite* overlay = ZimoSprite::create(formatText(overlays.pattern, n));
         if (overlay == nullptr) continue;
         int tag = KitchenTag::AlwaysShown;
         for (const OverlayRole& role : overlays.roles) {
@@ -323,7 +320,7 @@ void TruckKitchen::addPicture(const PictureDesc& desc) {
         if (desc.image[0] == '\0')
             picture = ZimoSprite::create();
         else
-            picture = ZimoSprite::create(range ? formatName(desc.image, n) : desc.image);
+            picture = ZimoSprite::create(range ? formatText(desc.image, n) : desc.image);
         if (picture == nullptr) continue;
         if (desc.corner) picture->setAnchorPoint({0.0f, 0.0f});
         picture->setFlippedX(desc.mirrored);
@@ -444,21 +441,132 @@ bool TruckKitchen::onTouchBegan(const Touch& touch) {
 }
 
 void TruckKitchen::onTouchEnded(const Touch& touch) {
-    Vec2 world = touch.getLocation();
+    lastTapped_ = stationAt(touch.getLocation());
+    if (lastTapped_ == nullptr) return;
+    TapSound();
+    TapEffect(lastTapped_);
+    StartAction(lastTapped_);
+}
+
+ZimoSprite* TruckKitchen::stationAt(Vec2 world) const {
+    if (playLayer_ == nullptr) return nullptr;
+    const Vec2 point = playLayer_->convertToNodeSpace(world);
+    // The play layer draws its children in this order, so the last one that takes the tap is the
+    // one the player sees on top.
+    const std::vector<Node*>& drawn = playLayer_->getChildren();
+    ZimoSprite* top = nullptr;
+    size_t topRank = 0;
     for (const auto& [order, list] : touchLists_) {
         for (ZimoSprite* station : list) {
-            Node* parent = station->getParent();
-            if (parent == nullptr) continue;
-            if (!station->getBoundingBox().containsPoint(parent->convertToNodeSpace(world)))
+            if (station->getParent() != playLayer_ || !station->isVisible() ||
+                station->getOpacity() != 255 || !CheckHintTap(station->getIdentity()))
                 continue;
-            if (!station->isVisible() || station->getOpacity() != 255 ||
-                !CheckHintTap(station->getIdentity()))
-                continue;
-            TapSound();
-            TapEffect(station);
-            StartAction(station);
-            return;
+            const int identity = clampSlot(station->getIdentity());
+            // The area moves with the station (a glass jumping in, a pan on its way to the bin).
+            const Vec2 shift = station->getPosition() - touchHomes_[identity];
+            Rect area = touchAreas_[identity];
+            area.origin = area.origin + shift;
+            if (area.size.width <= 0.0f || !area.containsPoint(point)) continue;
+            const size_t rank = static_cast<size_t>(
+                std::find(drawn.begin(), drawn.end(), station) - drawn.begin());
+            if (top == nullptr || rank > topRank) {
+                top = station;
+                topRank = rank;
+            }
         }
+    }
+    return top;
+}
+
+Rect TruckKitchen::getDrawnArea(int identity) const {
+    if (identity < 0 || identity >= kMaxSlots) return {};
+    return drawnAreas_[identity];
+}
+
+Rect TruckKitchen::getTouchArea(int identity) const {
+    if (identity < 0 || identity >= kMaxSlots) return {};
+    return touchAreas_[identity];
+}
+
+namespace {
+
+// One axis of a rectangle: x for axis 0, y for axis 1.
+float lowOf(const Rect& r, int axis) { return axis == 0 ? r.getMinX() : r.getMinY(); }
+float highOf(const Rect& r, int axis) { return axis == 0 ? r.getMaxX() : r.getMaxY(); }
+bool overlapOn(const Rect& a, const Rect& b, int axis) {
+    return lowOf(a, axis) < highOf(b, axis) && lowOf(b, axis) < highOf(a, axis);
+}
+Rect withSpan(Rect r, int axis, float low, float high) {
+    if (axis == 0) {
+        r.origin.x = low;
+        r.size.width = high - low;
+    } else {
+        r.origin.y = low;
+        r.size.height = high - low;
+    }
+    return r;
+}
+
+}  // namespace
+
+void TruckKitchen::layOutTouchAreas() {
+    drawnAreas_.fill({});
+    touchAreas_.fill({});
+    std::vector<int> open;
+    for (int identity = 0; identity < kMaxSlots; ++identity) {
+        ZimoSprite* station = stations_[identity];
+        if (station == nullptr || station->getOpacity() != 255) continue;
+        const StationDesc* desc = descOf(station);
+        if (desc == nullptr) continue;
+        const int slot = std::clamp(station->getIndex(), 0, kGroupSlots - 1);
+        Rect drawn;
+        if (desc->hitBody[slot].size.width > 0.0f) {
+            drawn = desc->hitBody[slot];
+        } else {
+            Rect own = desc->hitArea;
+            if (own.size.width <= 0.0f) own = {Vec2{}, station->getContentSize()};
+            drawn = station->getNodeToParentTransform().apply(own);
+        }
+        drawnAreas_[identity] = drawn;
+        touchHomes_[identity] = station->getPosition();
+        open.push_back(identity);
+    }
+    // A short side grows by up to what it lacks on each side, so only neighbours within that
+    // reach across the other axis can stand in its way.
+    auto reach = [](const Rect& r) {
+        const float dx = std::max(0.0f, kMinTouchSide - r.size.width);
+        const float dy = std::max(0.0f, kMinTouchSide - r.size.height);
+        return Rect{r.getMinX() - dx, r.getMinY() - dy, r.size.width + 2 * dx,
+                    r.size.height + 2 * dy};
+    };
+    for (int identity : open) {
+        const Rect drawn = drawnAreas_[identity];
+        Rect area = drawn;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float lack = kMinTouchSide - (highOf(drawn, axis) - lowOf(drawn, axis));
+            if (lack <= 0.0f) continue;
+            // Each neighbour keeps its half of the gap between the two pictures, so two small
+            // stations side by side meet in the middle and never overlap.
+            float lowRoom = lack, highRoom = lack;
+            for (int other : open) {
+                if (other == identity) continue;
+                const Rect& near = drawnAreas_[other];
+                if (!overlapOn(reach(drawn), reach(near), 1 - axis)) continue;
+                if (highOf(near, axis) <= lowOf(drawn, axis))
+                    lowRoom = std::min(lowRoom, (lowOf(drawn, axis) - highOf(near, axis)) / 2);
+                else if (lowOf(near, axis) >= highOf(drawn, axis))
+                    highRoom = std::min(highRoom, (lowOf(near, axis) - highOf(drawn, axis)) / 2);
+            }
+            // Evenly on both sides; what one side has no room for goes to the other.
+            float low = std::min(lack / 2, lowRoom);
+            float high = std::min(lack / 2, highRoom);
+            const float rest = lack - low - high;
+            const float moreLow = std::min(rest, lowRoom - low);
+            low += moreLow;
+            high += std::min(rest - moreLow, highRoom - high);
+            area = withSpan(area, axis, lowOf(drawn, axis) - low, highOf(drawn, axis) + high);
+        }
+        touchAreas_[identity] = area;
     }
 }
 

@@ -105,6 +105,23 @@ public:
     // The touch lists in search order.
     std::vector<std::vector<ZimoSprite*>> getTouchLists() const;
 
+    // Smallest side of a touch area in design units: a fingertip's 7 mm on a 5.5-inch phone.
+    static constexpr float kMinTouchSide = 65.0f;
+    // What a station's picture covers in the play layer while it stands at home: the drawn part
+    // its table names (or the body it stands in), the whole picture otherwise. Empty for a
+    // station the truck did not build or keeps locked.
+    stove::Rect getDrawnArea(int identity) const;
+    // Where a tap reaches the station while it stands at home, in the play layer: its drawn area,
+    // grown to kMinTouchSide on a side that is shorter, as far as half the gap to each neighbour
+    // allows. Empty like getDrawnArea.
+    stove::Rect getTouchArea(int identity) const;
+    // The station a tap at this point of the screen reaches: of the stations in the touch lists
+    // that are shown, open and allowed by the running hint, and whose touch area (moving with
+    // the station) holds the point, the one drawn on top; nullptr for none.
+    ZimoSprite* stationAt(stove::Vec2 world) const;
+    // The station the last tap reached; nullptr before the first and after one that reached none.
+    ZimoSprite* getLastTapped() const { return lastTapped_; }
+
     stove::Node* getKitchenLayer() override { return this; }
 
     void update(float dt) override;
@@ -195,6 +212,9 @@ private:
     // Step `step` (1 for the first) of the hint for `recipe`; nullptr past its last.
     const HintStepDesc* hintStepAt(int recipe, int step) const;
 
+    // Works out every open station's drawn and touch areas, once the play area stands.
+    void layOutTouchAreas();
+
     void fryingCooked(ZimoSprite* utensil, const FryDesc& style, CookTimes times);
     void fryingBurnt(ZimoSprite* utensil);
     void closeProgress(ProgressSlot& slot);
@@ -222,6 +242,11 @@ private:
     // By (family touch order, build order).
     std::map<std::pair<int, int>, std::vector<ZimoSprite*>> touchLists_;
     std::array<int, kMaxSlots> soundHandles_{};
+    // By identity, in the play layer, with the home position they were laid out at.
+    std::array<stove::Rect, kMaxSlots> drawnAreas_{};
+    std::array<stove::Rect, kMaxSlots> touchAreas_{};
+    std::array<stove::Vec2, kMaxSlots> touchHomes_{};
+    ZimoSprite* lastTapped_ = nullptr;
     // Counter pictures that follow a frying utensil's state (an oven's door and glow).
     struct Follower {
         const PictureDesc* desc = nullptr;

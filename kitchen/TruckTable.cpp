@@ -157,6 +157,11 @@ std::string checkTruckTable(const TruckTable& table) {
         for (const StationDesc& s : f.stations) {
             if (s.image == nullptr) break;
             if (s.slots < 0 || s.slots > kGroupSlots) return describe(s, "has %d slots", s.slots);
+            if (s.hitArea.size.width < 0.0f || s.hitArea.size.height < 0.0f)
+                return describe(s, "has a hit area of negative size (%d slots)", slotCount(s));
+            for (int slot = 0; slot < kGroupSlots; ++slot)
+                if (s.hitBody[slot].size.width < 0.0f || s.hitBody[slot].size.height < 0.0f)
+                    return describe(s, "slot %d stands in a body of negative size", slot);
             for (int slot = 0; slot < slotCount(s); ++slot) {
                 const int identity = s.identity + slot;
                 if (identity < 0 || identity >= table.slotCount)

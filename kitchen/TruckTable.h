@@ -195,8 +195,15 @@ struct StationDesc {
     // indicator's slot is the station's identity.
     stove::Vec2 progress[kGroupSlots] = {};
     // Place in its family's touch list, lower searched first; 0 takes no tap. A group's slots
-    // are searched in slot order.
+    // are searched in slot order. Where touch areas overlap, the station drawn on top takes the
+    // tap whatever the order.
     int touch = 0;
+    // Where a tap reaches the station: the drawn part of its picture, in the picture's own space
+    // (before the slot's scale, origin at its lower left), when it is smaller than the picture;
+    // zero size: the whole picture. A station drawn inside a larger body takes taps on the body
+    // instead: its rectangle in the play layer for each slot (zero size: no body).
+    stove::Rect hitArea = {};
+    stove::Rect hitBody[kGroupSlots] = {};
     TapRule tap = {};
     // Frying utensils: how the food moves while it cooks (cooking times come from `item`).
     FryDesc fry = {};

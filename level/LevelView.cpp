@@ -52,6 +52,11 @@ const stove::Node* LevelView::station(int identity) const {
     return k ? k->getStation(identity) : nullptr;
 }
 
+const stove::Node* LevelView::stationAt(float x, float y) const {
+    TruckKitchen* k = asKitchen(kitchen_);
+    return k ? k->stationAt({x, y}) : nullptr;
+}
+
 const stove::Node* LevelView::progressRing(int identity) const {
     TruckKitchen* k = asKitchen(kitchen_);
     return k ? k->getProgressBack(identity) : nullptr;

@@ -25,6 +25,9 @@ public:
     const stove::Node* kitchenLayer() const { return kitchen_; }
     const stove::Node* station(int identity) const;
     const stove::Node* progressRing(int identity) const;
+    // The station a tap at this point of the screen would reach, as the kitchen decides it (the
+    // station drawn on top of the ones whose touch area holds it); nullptr for none.
+    const stove::Node* stationAt(float x, float y) const;
 
     // Order bubble of counter place 0 to 3: its panel, patience left (0 to 100) and dish slots.
     struct Bubble {

@@ -34,7 +34,7 @@ LevelScreen* LevelScreen::create() {
 void LevelScreen::PopupCreate() {
     panel_ = menuPicture(container_, "LevelScreen_Popup.png", {572, 326});
     plate_ = menuPicture(container_, "CommonPopup_Title.png", {578, 542});
-    createPopupTitle(plate_, numberText("TRUCK %d", RunningTruck), 50, 6);
+    createPopupTitle(plate_, formatText("TRUCK %d", RunningTruck), 50, 6);
 
     int levels = std::max(NumberOfLevelsInLevelScreen, 0);
     float height = float(levels / kColumns) * kCell + kCell;
@@ -67,7 +67,7 @@ void LevelScreen::addBox(int level, int reach, float contentHeight) {
 
     Size bs = box->getContentSize();
     Color4B outline = open ? Color4B{0, 90, 180, 255} : Color4B{67, 67, 67, 255};
-    menuText(box, numberText("%d", level), middleOf(box),
+    menuText(box, formatText("%d", level), middleOf(box),
              {.size = 70, .box = {100, 70}, .outline = outline, .outlineWidth = 3});
     Vec2 starAt{bs.width / 2, bs.height - 5};
     menuPicture(box, "LevelScreen_StarBack.png", starAt);

@@ -24,7 +24,9 @@ void SettingPopup::PopupCreate() {
     icon_ = menuPicture(container_, "SP_MusicIcon.png", {450, 383});
     slider_ = Slider::create("SP_Progress.png", "SP_ProgressTop.png", "SP_Progress1.png");
     if (slider_) {
-        slider_->setPosition(595, 383);
+        // The bar starts far enough right of the speaker that the thumb, which overhangs the
+        // bar's end by its half width, stays clear of the speaker at 0 %.
+        slider_->setPosition(607, 383);
         // The launch volume (100, "full") shows as a full slider.
         slider_->setPercent(int(std::clamp(EffectVolume * 100.0f, 0.0f, 100.0f)));
         slider_->addEventListener(

@@ -50,7 +50,7 @@ void StartScreen::PopupCreate() {
     upgrade_ = menuPicture(container_, "SS_UpgradeBTN.png", {330, 421}, 1);
     panel_ = menuPicture(container_, "CommonPopup1.png", {572, 343});
     plate_ = menuPicture(container_, "CommonPopup_Title.png", {578, 542});
-    createPopupTitle(plate_, numberText("LEVEL %d", RunningLevel), 52, 9);
+    createPopupTitle(plate_, formatText("LEVEL %d", RunningLevel), 52, 9);
     bool won = RunningLevel != getReachLevel(RunningTruck);
     for (int i = 0; i < 3; ++i) {
         Sprite* slot = menuPicture(container_, "SS_StarBack.png", kStarSlots[i]);
@@ -103,7 +103,7 @@ void StartScreen::buildGoals() {
 
         int value = i < int(LevelGoalValue.size()) ? LevelGoalValue[i] : 0;
         Label* label =
-            menuText(goalBox_, numberText("%d", value), {},
+            menuText(goalBox_, formatText("%d", value), {},
                      {.size = 27, .box = {48, 27}, .color = {116, 40, 11, 255}, .bold = true});
         if (three) {
             label->setPosition(at.x + 40, midY);
@@ -141,7 +141,7 @@ void StartScreen::buildBoosters() {
         Vec2 mid = middleOf(badges_[i]);
         stocks_[i] = getBoosterCounter(id);
         stockLabels_[i] =
-            menuText(badges_[i], numberText("%d", stocks_[i]), {mid.x - 2, mid.y + 2},
+            menuText(badges_[i], formatText("%d", stocks_[i]), {mid.x - 2, mid.y + 2},
                      {.size = 25, .box = {bs.width - 12, bs.height - 10}, .bold = true});
         if (isEnableBooster(id)) {
             disc->setOpacity(kSlotOn);
@@ -264,7 +264,7 @@ void StartScreen::update(float) {
     }
     for (int i = 0; i < 3; ++i) {
         stocks_[i] = getBoosterCounter(kBeforeLevelOrder[i]);
-        stockLabels_[i]->setString(numberText("%d", stocks_[i]));
+        stockLabels_[i]->setString(formatText("%d", stocks_[i]));
     }
 }
 

@@ -78,7 +78,7 @@ UITopPanel::UITopPanel() {
         panels_[i] = panel;
     }
     for (size_t i = 0; i < panels_.size(); ++i)
-        numbers_[i]->setString(numberText("%d", kPanels[i].value()));
+        numbers_[i]->setString(formatText("%d", kPanels[i].value()));
     buttons_ = Layer::create();
     addChild(buttons_);
     settings_ =
@@ -136,7 +136,7 @@ bool UITopPanel::isPanelTouched(size_t i) const {
 void UITopPanel::refresh() {
     refillEnergy();
     for (size_t i = 0; i < panels_.size(); ++i) {
-        std::string now = numberText("%d", kPanels[i].value());
+        std::string now = formatText("%d", kPanels[i].value());
         if (numbers_[i]->getString() == now) continue;
         numbers_[i]->setString(now);
         panels_[i]->runAction(

@@ -54,7 +54,7 @@ void UpgradeConfirm::PopupCreate(int index) {
     createPopupTitle(plate_, getItemName(index), 50, 10);
     box_ = menuPicture(container_, "UpgradeConform_Box.png", {577, 352});
     const int price = getItemUpgradeCoin(RunningTruck, index);
-    price_ = menuText(container_, numberText("%d", price), {573, 255},
+    price_ = menuText(container_, formatText("%d", price), {573, 255},
                       {.size = 30, .box = {94, 34}, .color = {255, 0, 18, 255}, .bold = true});
     price_->setAlignment(TextHAlignment::Right, TextVAlignment::Center);
     price_->setAnchorPoint(Vec2(1.0f, 0.5f));

@@ -65,11 +65,11 @@ void UpgradePopup::PopupCreate() {
     const Size cs = coins->getContentSize();
     menuPicture(coins, "Upgrade_Coin.png", {30, cs.height / 2 + 2});
     coinLabel_ =
-        menuText(coins, numberText("%d", getCoin()), {cs.width / 2 + 18, cs.height / 2 + 2},
+        menuText(coins, formatText("%d", getCoin()), {cs.width / 2 + 18, cs.height / 2 + 2},
                  {.size = 35, .box = {80, 35}, .outline = {0, 45, 27, 255}, .outlineWidth = 3});
     coinLabel_->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(1.0f),
-        CallFunc::create([this] { coinLabel_->setString(numberText("%d", getCoin())); }))));
+        CallFunc::create([this] { coinLabel_->setString(formatText("%d", getCoin())); }))));
 
     setItemStartAndEnd(RunningTruck);
     if (const char* hand = runningTruck().upgradeHandKey; hand != nullptr && !readBool(hand)) {
@@ -101,7 +101,7 @@ void UpgradePopup::addPlace(int k, int item) {
     const Size bs = place.price->getContentSize();
     place.coin = menuPicture(place.price, "Upgrade_Coin.png", {40, bs.height / 2 + 2});
     place.priceLabel =
-        menuText(place.price, numberText("%d", getItemUpgradeCoin(RunningTruck, item)),
+        menuText(place.price, formatText("%d", getItemUpgradeCoin(RunningTruck, item)),
                  {bs.width / 2 + 20, bs.height / 2 + 2},
                  {.size = 35, .box = {87, 35}, .outline = {49, 22, 112, 255}, .outlineWidth = 3});
     if (level < 1) place.price->setVisible(false);
@@ -173,8 +173,8 @@ void UpgradePopup::RefreshCoinPrize(int index) {
     if (selected_ < 0 || selected_ >= static_cast<int>(places_.size())) return;
     const Place& p = places_[selected_];
     if (getItemLevel(RunningTruck, index) > 3) showFullyUpgraded(p);
-    p.priceLabel->setString(numberText("%d", getItemUpgradeCoin(RunningTruck, index)));
+    p.priceLabel->setString(formatText("%d", getItemUpgradeCoin(RunningTruck, index)));
     setParticle(container_,
                 p.sprite->getPosition() + Vec2(0, p.sprite->getContentSize().height / 2), false);
-    coinLabel_->setString(numberText("%d", getCoin()));
+    coinLabel_->setString(formatText("%d", getCoin()));
 }

@@ -18,10 +18,12 @@
 using namespace stove;
 
 namespace {
-// Rows are 133 apart, the first 56 below the top; the content ends one row below the last.
+// Rows are 133 apart, the first 56 below the top, and the list ends as far below the last row
+// as it starts above the first: scrolled to either end, the end row rests whole against the
+// view's edge with the same margin (a box is 104 high, so 4 are left over).
 constexpr float kRowStep = 133;
 constexpr float kFirstRowDrop = 56;
-constexpr float kListHeight = kFirstRowDrop + kRowStep * kBoosterRows;
+constexpr float kListHeight = 2 * kFirstRowDrop + kRowStep * (kBoosterRows - 1);
 constexpr float kRowX = 293;
 const Color4B kBlueOutline{0, 44, 166, 255};
 const Color4B kButtonText{192, 24, 0, 255};
@@ -51,7 +53,7 @@ void BoosterPurchase::addRow(int row, float) {
     float y = rowY(row);
     Sprite* box = menuPicture(list_, "BPS_Box.png", {kRowX, y});
     Size bs = box->getContentSize();
-    menuPicture(box, numberText("BPS_Booster_%d.png", row), {53, bs.height / 2 + 3});
+    menuPicture(box, formatText("BPS_Booster_%d.png", row), {53, bs.height / 2 + 3});
     auto leftText = [&](const char* s, Vec2 at, const TextStyle& st) {
         Label* l = menuText(box, s, at, st);
         l->setAnchorPoint({0, 0.5f});
@@ -64,7 +66,7 @@ void BoosterPurchase::addRow(int row, float) {
     Sprite* badge = menuPicture(box, "BPS_CounterIcon.png", {89, 23});
     badge_[row - 1] = badge;
     stock_[row - 1] =
-        menuText(badge, numberText("%d", getBoosterCounter(id)), middleOf(badge),
+        menuText(badge, formatText("%d", getBoosterCounter(id)), middleOf(badge),
                  {.size = 37, .box = {40, 37}, .outline = kBlueOutline, .outlineWidth = 2});
     TextStyle caption{.size = 35, .box = {90, 35}, .outline = kBlueOutline, .outlineWidth = 2};
     menuText(box, "Get 1", {bs.width / 2 + 102, bs.height / 2 - 16}, caption);
@@ -95,7 +97,7 @@ void BoosterPurchase::addRow(int row, float) {
         menuPicture(buy, "BPS_Daimond.png", {20, us.height / 2});
         word.size = 26;
         word.box = {56, 26};
-        menuText(buy, numberText("%d", kBoosterPrice), {us.width / 2 + 12, us.height / 2}, word);
+        menuText(buy, formatText("%d", kBoosterPrice), {us.width / 2 + 12, us.height / 2}, word);
         buy->addTouchEventListener(
             [this](Button* b, TouchEventType t) { PurchaseBTNTouchEvent(b, t); });
     }
@@ -106,7 +108,7 @@ void BoosterPurchase::PopupEnter() {
 }
 
 void BoosterPurchase::showStock(int row) {
-    stock_[row - 1]->setString(numberText("%d", getBoosterCounter(kBoosterShopOrder[row - 1])));
+    stock_[row - 1]->setString(formatText("%d", getBoosterCounter(kBoosterShopOrder[row - 1])));
 }
 
 void BoosterPurchase::onPopupTap() {

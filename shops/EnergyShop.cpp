@@ -35,7 +35,9 @@ void EnergyShop::PopupCreate() {
                        {.size = 25, .box = {219, 25}, .color = kBrown});
     countdown_ =
         menuText(container_, "05:00", {577, 456}, {.size = 28, .box = {111, 28}, .color = kBrown});
-    back_ = menuPicture(container_, "ES_ProgressBack.png", {573, 367});
+    // The battery, the note and the two buttons stand higher than a taller panel would have them,
+    // so that the full-refill button rests inside the panel's bottom edge.
+    back_ = menuPicture(container_, "ES_ProgressBack.png", {573, 375});
     if (Sprite* fill = Sprite::create("ES_Progress.png")) {
         bar_ = ProgressTimer::create(fill);
         bar_->setType(ProgressTimer::Type::Bar);
@@ -46,20 +48,22 @@ void EnergyShop::PopupCreate() {
         back_->addChild(bar_);
     }
     note_ = menuText(container_,
-                     numberText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
-                     {577, 281}, {.size = 18, .box = {320, 18}, .color = kBrown});
-    video_ = menuPicture(container_, "ES_EnergyBTN.png", {573, 216});
+                     formatText("Energy Will Be Restored Every %d Minutes.", kEnergyRefillMinutes),
+                     {577, 290}, {.size = 18, .box = {320, 18}, .color = kBrown});
+    video_ = menuPicture(container_, "ES_EnergyBTN.png", {573, 242});
     Size vs = video_->getContentSize();
     AdIconEffect(menuPicture(video_, "CommonPopupAds.png", {vs.width - 7, vs.height / 2 + 5}));
     menuText(video_, "+1 Energy", {vs.width / 2 - 8, vs.height / 2 + 2},
              {.size = 36, .box = {155, 36}, .outline = {0, 60, 150, 255}, .outlineWidth = 2});
-    diamond_ = menuPicture(container_, "ES_DiamonBTN.png", {573, 143});
+    diamond_ = menuPicture(container_, "ES_DiamonBTN.png", {573, 176});
     Size ds = diamond_->getContentSize();
     TextStyle green{.size = 38, .box = {177, 38}, .outline = {23, 100, 30, 255}, .outlineWidth = 2};
     menuText(diamond_, "Full Energy", {ds.width / 2 - 62, ds.height / 2}, green);
     green.box = {76, 38};
-    menuText(diamond_, numberText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
+    menuText(diamond_, formatText("%d", kFullEnergyPrice), {ds.width / 2 + 110, ds.height / 2 - 2},
              green);
+    // The price is in diamonds: the diamond stands before it, between the words and the number.
+    menuPicture(diamond_, "BPS_Daimond.png", {ds.width / 2 + 52, ds.height / 2});
     close_ = menuPicture(container_, "CommonCloseBTN.png", {784, 534});
     scheduleUpdate();
 }

@@ -1,6 +1,5 @@
 #include "shops/MenuKit.h"
 
-#include <cstdio>
 
 #include "scene/label.h"
 #include "scene/sprite.h"
@@ -36,12 +35,6 @@ ScrollView* menuPanelList(Node* popup, float contentHeight) {
     list->setScrollBarPositionFromCorner({0, 0});
     popup->addChild(list);
     return list;
-}
-
-std::string numberText(const char* format, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
 }
 
 Vec2 middleOf(const Node* node) {

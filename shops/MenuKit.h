@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/math.h"
+#include "screenkit/TextFormat.h"
 
 namespace stove {
 class Label;
@@ -53,7 +54,5 @@ stove::Label* menuText(stove::Node* parent, const std::string& text, stove::Vec2
 // `popup` itself (not its container) so the popup's entry and lock leave it alone.
 stove::ScrollView* menuPanelList(stove::Node* popup, float contentHeight);
 
-// printf-style text of one integer ("%d", "LEVEL %d", "TRUCK %d").
-std::string numberText(const char* format, int n);
 // The centre of `node`'s box in its own space (where children sit centred on it).
 stove::Vec2 middleOf(const stove::Node* node);

@@ -1,60 +1,38 @@
 #include "state/Globals.h"
 
-int RunningTruck = 1;
-int RunningLevel = 1;
-int NumberOfLevelsInLevelScreen = 50;
-int counter = 1;
-int CustmerPation = 30;
-int MultiPlier = 10;
+namespace {
 
-float FirstCustomerComeTime = 3.0f;
-float NextCustomerComeTime = 5.5f;
+GameVariables variables;
 
-std::array<std::vector<int>, 100> CustOrderV;
-std::vector<stove::Vec2> CustomerPosi;
-std::vector<int> LevelGoalType;
-std::vector<int> LevelGoalValue;
+}  // namespace
 
-int ItemStart = 0;
-int ItemEnd = 0;
-int ReceipeStart = 0;
-int ReceipeEnd = 0;
-
-std::array<int, 120> isLevelFailCounter{};
-
-bool isHintAvailble = false;
-int HintIdentity = -1;
-int SelectedHint = -1;
-bool isDoubleTap = false;
-
-float MusicVolume = 100.0f;
-float EffectVolume = 100.0f;
-int MusicID = 0;
-
-float WidthAdjust = 0.0f;
-float HeightAdjust = 0.0f;
+int& RunningTruck = variables.RunningTruck;
+int& RunningLevel = variables.RunningLevel;
+int& NumberOfLevelsInLevelScreen = variables.NumberOfLevelsInLevelScreen;
+int& counter = variables.counter;
+int& CustmerPation = variables.CustmerPation;
+int& MultiPlier = variables.MultiPlier;
+float& FirstCustomerComeTime = variables.FirstCustomerComeTime;
+float& NextCustomerComeTime = variables.NextCustomerComeTime;
+std::array<std::vector<int>, 100>& CustOrderV = variables.CustOrderV;
+std::vector<stove::Vec2>& CustomerPosi = variables.CustomerPosi;
+std::vector<int>& LevelGoalType = variables.LevelGoalType;
+std::vector<int>& LevelGoalValue = variables.LevelGoalValue;
+int& ItemStart = variables.ItemStart;
+int& ItemEnd = variables.ItemEnd;
+int& ReceipeStart = variables.ReceipeStart;
+int& ReceipeEnd = variables.ReceipeEnd;
+std::array<int, 120>& isLevelFailCounter = variables.isLevelFailCounter;
+bool& isHintAvailble = variables.isHintAvailble;
+int& HintIdentity = variables.HintIdentity;
+int& SelectedHint = variables.SelectedHint;
+bool& isDoubleTap = variables.isDoubleTap;
+float& MusicVolume = variables.MusicVolume;
+float& EffectVolume = variables.EffectVolume;
+int& MusicID = variables.MusicID;
+float& WidthAdjust = variables.WidthAdjust;
+float& HeightAdjust = variables.HeightAdjust;
 
 void resetGlobals() {
-    RunningTruck = 1;
-    RunningLevel = 1;
-    NumberOfLevelsInLevelScreen = 50;
-    counter = 1;
-    CustmerPation = 30;
-    MultiPlier = 10;
-    FirstCustomerComeTime = 3.0f;
-    NextCustomerComeTime = 5.5f;
-    for (std::vector<int>& order : CustOrderV) order.clear();
-    CustomerPosi.clear();
-    LevelGoalType.clear();
-    LevelGoalValue.clear();
-    ItemStart = ItemEnd = ReceipeStart = ReceipeEnd = 0;
-    isLevelFailCounter.fill(0);
-    isHintAvailble = false;
-    HintIdentity = -1;
-    SelectedHint = -1;
-    isDoubleTap = false;
-    MusicVolume = 100.0f;
-    EffectVolume = 100.0f;
-    MusicID = 0;
-    WidthAdjust = HeightAdjust = 0.0f;
+    variables = GameVariables{};
 }

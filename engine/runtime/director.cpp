@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/contract.h"
 #include "core/log.h"
 #include "scene/clipping_node.h"
 #include "scene/node.h"
@@ -111,7 +112,7 @@ void Director::resume() {
 
 void Director::tick(float dt) {
     if (ticking_) {
-        log("director: tick called from inside a tick; ignored");
+        brokenRule("director: tick called from inside a tick; ignored");
         return;
     }
     // A negative or not-a-number step (a host clock gone wrong) counts as no time.

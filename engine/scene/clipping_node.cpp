@@ -1,5 +1,6 @@
 #include "scene/clipping_node.h"
 
+#include "core/contract.h"
 #include "core/log.h"
 
 namespace stove {
@@ -21,7 +22,7 @@ ClippingNode::~ClippingNode() {
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_) return;
     if (stencil && stencil->getParent()) {
-        log("clipping node: its stencil must not have a parent; ignored");
+        brokenRule("clipping node: its stencil must not have a parent; ignored");
         return;
     }
     if (stencil_) {

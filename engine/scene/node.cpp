@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/contract.h"
 #include "core/log.h"
 #include "scene/node_host.h"
 
@@ -62,12 +63,12 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     if (child == this || child->parent_) {
-        log("node: addChild of a node that already has a parent ignored");
+        brokenRule("node: addChild of a node that already has a parent ignored");
         return;
     }
     for (Node* p = this; p; p = p->parent_) {
         if (p == child) {
-            log("node: addChild would make a cycle; ignored");
+            brokenRule("node: addChild would make a cycle; ignored");
             return;
         }
     }
@@ -281,7 +282,7 @@ void Node::finishTransitionTree() {
 
 void Node::release() {
     if (retainCount_ <= 0) {
-        log("node: release without retain ignored");
+        brokenRule("node: release without retain ignored");
         return;
     }
     if (--retainCount_ == 0 && !parent_) nodeHost().releaseAtFrameEnd(this);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backend/renderer.h"
+#include "core/contract.h"
 #include "core/log.h"
 #include "scene/sprite.h"
 
@@ -28,7 +29,7 @@ void ProgressTimer::setPercentage(float percent) {
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) return;
     if (sprite && sprite->getParent()) {
-        log("progress timer: its sprite must not have a parent; ignored");
+        brokenRule("progress timer: its sprite must not have a parent; ignored");
         return;
     }
     if (sprite_) sprite_->release();

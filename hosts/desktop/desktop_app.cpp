@@ -10,10 +10,8 @@
 
 #include "ad_overlay.h"
 #include "app/Game.h"
-#include "app/NativeBridge.h"
 #include "asset_location.h"
 #include "core/log.h"
-#include "core/random.h"
 #include "desktop_host.h"
 #include "frame_gate.h"
 #include "input_replay.h"
@@ -30,12 +28,8 @@
 #include "sdl/sdl_renderer.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
-#include "services/audio.h"
 #include "services/file_system.h"
-#include "services/font_cache.h"
 #include "services/key_value_store.h"
-#include "services/null_image_loader.h"
-#include "services/texture_cache.h"
 #include "simulated_ads.h"
 
 namespace desktop {
@@ -101,33 +95,18 @@ bool DesktopApp::boot(std::string* error) {
     AssetFolders assets = findAssetFolders(programFolder());
     stove::setAssetRoot(assets.pack);
     manifestDir_ = assets.manifest;
-    if (!windowless_) {
-        // While the window opens, a worker reads the picture index and starts decoding the first
-        // screen's atlas pages; the main thread takes them once the renderer is there.
-        const std::vector<std::string> groups =
-            game::firstScreenPictureGroups(options_.truck, options_.level);
-        pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
-            PicturesAhead ahead;
-            ahead.index = stove::readPictureIndex(dir);
-            std::vector<std::string> pages;
-            for (const std::string& group : groups) {
-                std::vector<std::string> more = ahead.index.atlases->pagesOf(group);
-                pages.insert(pages.end(), more.begin(), more.end());
-            }
-            ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
-            return ahead;
-        });
-    }
+    if (!windowless_) startPicturesAhead();
+    stove::ServicesDesc services;
     if (windowless_) {
-        bootWithoutWindow();
-    } else if (!bootWindow(error)) {
+        describeWithoutWindow(services);
+    } else if (!bootWindow(services, error)) {
         return false;
     }
 
     std::string store = storePath();
     // A seed is always chosen here, so a recording can name it.
     seed_ = options_.seed ? *options_.seed : std::random_device{}();
-    stove::random().seed(seed_);
+    services.seed = seed_;
     if (!options_.recordPath.empty()) {
         // The save as the run finds it goes with the recording: a replay starts from it.
         const std::string copy = snapshotStore(store, options_.recordPath + ".db");
@@ -136,7 +115,22 @@ bool DesktopApp::boot(std::string* error) {
     }
     if (!makeParentDirs(store))
         stove::log("desktop: cannot create the folder of %s", store.c_str());
-    if (!stove::store().open(store))
+    services.storePath = store;
+
+    makeSimulatedAds();
+
+    int w = options_.windowWidth, h = options_.windowHeight;
+    if (device_) {
+        device_->outputSize(w, h);
+        // The notices that stand in for message boxes.
+        overlay_ =
+            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
+        services.platform = std::make_unique<DesktopPlatform>(*overlay_);
+    }
+    services.frameWidth = w;
+    services.frameHeight = h;
+    if (!game::install(std::move(services),
+                       std::make_unique<DesktopHost>(*ads_, analyticsPath())))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
     // Two games on one save would write over each other's progress: the second one stops here.
     if (stove::store().heldByAnotherGame()) {
@@ -144,6 +138,44 @@ bool DesktopApp::boot(std::string* error) {
         return false;
     }
 
+    if (device_) connectInput(std::move(script));
+
+    // Straight into a level the title is never built.
+    const bool straightIn = options_.level > 0;
+    game::launch({.title = !straightIn});
+    booted_ = true;
+
+    // A bot-played run starts the level once more from its seed; the start here comes first all
+    // the same, as it always has, since what a seed replays depends on it.
+    if (straightIn) {
+        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
+            stove::log("desktop: no play area for truck %d in this build; showing the title",
+                       options_.truck);
+            game::showTitle();
+        }
+    }
+    return true;
+}
+
+void DesktopApp::startPicturesAhead() {
+    // While the window opens, a worker reads the picture index and starts decoding the first
+    // screen's atlas pages; the main thread takes them once the renderer is there.
+    const std::vector<std::string> groups =
+        game::firstScreenPictureGroups(options_.truck, options_.level);
+    pictures_ = std::async(std::launch::async, [groups, dir = manifestDir_] {
+        PicturesAhead ahead;
+        ahead.index = stove::readPictureIndex(dir);
+        std::vector<std::string> pages;
+        for (const std::string& group : groups) {
+            std::vector<std::string> more = ahead.index.atlases->pagesOf(group);
+            pages.insert(pages.end(), more.begin(), more.end());
+        }
+        ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
+        return ahead;
+    });
+}
+
+void DesktopApp::makeSimulatedAds() {
     // The simulated host.
     SimulatedAds::Reports reports;
     reports.bannerLoaded = [this] {
@@ -165,85 +197,62 @@ bool DesktopApp::boot(std::string* error) {
         updateBackground();
     };
     ads_ = std::make_unique<SimulatedAds>(std::move(reports), options_.videosFail);
-    game::installHost(std::make_unique<DesktopHost>(*ads_, analyticsPath()));
-
-    if (device_) {
-        // The notices that stand in for message boxes, and the window's input.
-        overlay_ =
-            std::make_unique<AdOverlay>(device_->renderer(), stove::assetPath("ARLRDBD.TTF"));
-        stove::setPlatform(std::make_unique<DesktopPlatform>(*overlay_));
-        input_ = std::make_unique<stove::SdlInput>(*device_);
-        input_->onQuit = [this] { quit_ = true; };
-        input_->onResize = [this](int w, int h) {
-            if (recorder_) {
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(device_->window(), &ww, &wh);
-                recorder_->resize(gameTime_, ww, wh);
-            }
-            refit(w, h);
-        };
-        input_->onBackground = [this] {
-            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
-            windowAway_ = true;
-            updateBackground();
-        };
-        input_->onForeground = [this] {
-            if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
-            windowAway_ = false;
-            updateBackground();
-        };
-        if (recorder_) {
-            input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
-                recorder_->touch(gameTime_, id, phase, {px, py});
-            };
-            input_->onKey = [this](stove::KeyCode key) {
-                if (key == stove::KeyCode::Back)
-                    recorder_->event(gameTime_, InputEvent::Kind::Back);
-            };
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(device_->window(), &ww, &wh);
-            recorder_->resize(0.0, ww, wh);
-        }
-        if (!options_.inputPath.empty()) {
-            ScriptPlayer::Hooks hooks;
-            hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
-            hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
-            hooks.resize = [this](int w, int h) {
-                SDL_SetWindowSize(device_->window(), w, h);
-                // Fitted at once: the window's own size event may come frames later, or not at
-                // all.
-                SDL_Event e{};
-                e.type = SDL_WINDOWEVENT;
-                e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-                input_->handle(e);
-            };
-            hooks.quit = [this] { scriptQuit_ = true; };
-            script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
-                                                     std::move(hooks));
-        }
-    }
-
-    int w = options_.windowWidth, h = options_.windowHeight;
-    if (device_) device_->outputSize(w, h);
-    stove::director().setFrameSize(w, h);
-    // Straight into a level the title is never built.
-    const bool straightIn = options_.level > 0;
-    game::launch({.title = !straightIn});
-    booted_ = true;
-
-    // A bot-played run starts the level once more from its seed; the start here comes first all
-    // the same, as it always has, since what a seed replays depends on it.
-    if (straightIn) {
-        if (!game::startLevel(options_.truck, options_.level, {.replaceRunning = true})) {
-            stove::log("desktop: no play area for truck %d in this build; showing the title",
-                       options_.truck);
-            game::showTitle();
-        }
-    }
-    return true;
 }
 
-bool DesktopApp::bootWindow(std::string* error) {
+void DesktopApp::connectInput(InputScript script) {
+    // The window's input.
+    input_ = std::make_unique<stove::SdlInput>(*device_);
+    input_->onQuit = [this] { quit_ = true; };
+    input_->onResize = [this](int w, int h) {
+        if (recorder_) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(device_->window(), &ww, &wh);
+            recorder_->resize(gameTime_, ww, wh);
+        }
+        refit(w, h);
+    };
+    input_->onBackground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Background);
+        windowAway_ = true;
+        updateBackground();
+    };
+    input_->onForeground = [this] {
+        if (recorder_) recorder_->event(gameTime_, InputEvent::Kind::Foreground);
+        windowAway_ = false;
+        updateBackground();
+    };
+    if (recorder_) {
+        input_->onTouch = [this](int id, stove::TouchPhase phase, float px, float py) {
+            recorder_->touch(gameTime_, id, phase, {px, py});
+        };
+        input_->onKey = [this](stove::KeyCode key) {
+            if (key == stove::KeyCode::Back)
+                recorder_->event(gameTime_, InputEvent::Kind::Back);
+        };
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(device_->window(), &ww, &wh);
+        recorder_->resize(0.0, ww, wh);
+    }
+    if (!options_.inputPath.empty()) {
+        ScriptPlayer::Hooks hooks;
+        hooks.input = [this](const SDL_Event& e) { input_->handle(e); };
+        hooks.videoAnswer = [this](bool watched) { ads_->answerVideo(watched); };
+        hooks.resize = [this](int w, int h) {
+            SDL_SetWindowSize(device_->window(), w, h);
+            // Fitted at once: the window's own size event may come frames later, or not at
+            // all.
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            input_->handle(e);
+        };
+        hooks.quit = [this] { scriptQuit_ = true; };
+        script_ = std::make_unique<ScriptPlayer>(std::move(script.events), *device_,
+                                                 std::move(hooks));
+    }
+}
+
+bool DesktopApp::bootWindow(stove::ServicesDesc& services, std::string* error) {
     if (headless_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -277,28 +286,25 @@ bool DesktopApp::bootWindow(std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    stove::director().setRenderer(std::make_unique<FrameGate>(
-        std::make_unique<stove::SdlRenderer>(device_), [this] { return drawing_; }));
+    services.renderer = std::make_unique<FrameGate>(std::make_unique<stove::SdlRenderer>(device_),
+                                                    [this] { return drawing_; });
     PicturesAhead ahead = pictures_.get();
     decoder_ = ahead.decoder;
-    stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(device_, std::move(ahead.index), decoder_));
-    stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device_));
+    services.imageLoader =
+        std::make_unique<stove::SdlImageLoader>(device_, std::move(ahead.index), decoder_);
+    services.fonts = std::make_unique<stove::SdlFontBackend>(device_);
     // The mixer opens after the first frame (frame()); sounds asked for before then wait for it.
     auto audio = std::make_unique<stove::SdlAudio>(stove::SdlAudio::Opening::Later);
     audio_ = audio.get();
-    stove::audio().setBackend(std::move(audio));
+    services.audio = std::move(audio);
     return true;
 }
 
-void DesktopApp::bootWithoutWindow() {
+void DesktopApp::describeWithoutWindow(stove::ServicesDesc& services) const {
     // Nobody watches: no window, nothing drawn, no picture decoded (sizes come from the
     // manifest), no sound played; the game ticks as it would on screen.
-    stove::director().setRenderer(nullptr);
-    stove::director().setDrawing(false);
-    stove::textureCache().setLoader(std::make_unique<stove::NullImageLoader>(manifestDir()));
-    stove::fontCache().setBackend(nullptr);
-    stove::audio().setBackend(nullptr);
+    services.undrawn = true;
+    services.manifestDir = manifestDir();
 }
 
 bool DesktopApp::showingNotice() const {
@@ -369,7 +375,7 @@ void DesktopApp::frame(float dt) {
     lastFrameStart_ = gameTime_;
     if (!device_) {
         ads_->update(dt);
-        stove::director().tick(dt);
+        game::frame(dt);
         gameTime_ += dt;
         if (quitSignal() != 0) quit_ = true;
         return;
@@ -383,7 +389,7 @@ void DesktopApp::frame(float dt) {
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);
-    stove::director().tick(dt);
+    game::frame(dt);
     gameTime_ += dt;
 
     if (recorder_) recorder_->endFrame();
@@ -468,17 +474,12 @@ void DesktopApp::shutdown() {
     saveForExit();
     if (device_ && device_->window()) SDL_HideWindow(device_->window());
     script_.reset();
-    // Scenes first (they hold textures and sounds), then the caches and backends, then the
-    // window; the device outlives every texture made with it anyway.
-    stove::director().reset();
+    // The game and the engine's services (scenes first: they hold textures and sounds), then
+    // what the host made for them, then the window; the device outlives every texture made with
+    // it anyway.
     audio_ = nullptr;
-    stove::audio().setBackend(nullptr);
-    stove::textureCache().setLoader(nullptr);
+    game::uninstall();
     decoder_.reset();
-    stove::fontCache().setBackend(nullptr);
-    stove::director().setRenderer(nullptr);
-    game::installHost(nullptr);
-    stove::setPlatform(nullptr);
     overlay_.reset();
     input_.reset();
     ads_.reset();

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "host_options.h"
+#include "input_script.h"
 #include "sdl/sdl_image_loader.h"
 
 namespace stove {
@@ -91,10 +93,16 @@ private:
     void updateBackground();
     void shutdown();
     std::vector<std::string> recordingHeader(const std::string& storeCopy) const;
-    // The window and its SDL backends.
-    bool bootWindow(std::string* error);
+    // A worker reads the picture index and starts decoding the first screen's atlas pages.
+    void startPicturesAhead();
+    // The simulated ads, reporting back to the game (and to the recording).
+    void makeSimulatedAds();
+    // The window's input, the recording of it and the input script's player.
+    void connectInput(InputScript script);
+    // The window and its SDL backends, put into the services' description.
+    bool bootWindow(stove::ServicesDesc& services, std::string* error);
     // A bot-played run without a screenshot: null backends, nothing drawn or decoded.
-    void bootWithoutWindow();
+    void describeWithoutWindow(stove::ServicesDesc& services) const;
     std::string manifestDir() const;
 
     HostOptions options_;

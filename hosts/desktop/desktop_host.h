@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bridge/Host.h"
+#include "app/Game.h"
 #include "services/platform.h"
 
 namespace desktop {

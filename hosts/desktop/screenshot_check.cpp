@@ -5,6 +5,8 @@
 //   R:G:B:TOL     the region's average colour is within TOL of R:G:B on every channel
 //   notR:G:B:TOL  the average colour is NOT within TOL of R:G:B
 //   has:R:G:B:TOL:N  at least N pixels of the region are within TOL of R:G:B
+//   few:R:G:B:TOL:N  at most N pixels of the region are within TOL of R:G:B (nothing of that
+//                    colour shows there: a thing that must not peek into the region)
 // Exits 0 when every check passes, 1 with one line per failure otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -120,7 +122,10 @@ int main(int argc, char** argv) {
             char got[96];
             std::snprintf(got, sizeof got, "average %.0f:%.0f:%.0f", avg.r, avg.g, avg.b);
             int want = 0;
-            if (std::sscanf(check.c_str(), "has:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol, &want) == 5) {
+            bool most = std::sscanf(check.c_str(), "few:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol,
+                                    &want) == 5;
+            if (most ||
+                std::sscanf(check.c_str(), "has:%lf:%lf:%lf:%lf:%d", &r, &g, &b, &tol, &want) == 5) {
                 int n = 0;
                 for (int yy = y; yy < y + h; ++yy)
                     for (int xx = x; xx < x + w; ++xx) {
@@ -128,7 +133,9 @@ int main(int argc, char** argv) {
                         n += near({double(c >> 16 & 255), double(c >> 8 & 255), double(c & 255)}, r,
                                   g, b, tol);
                     }
-                if (n < want)
+                if (most && n > want)
+                    fail("region " + v + ": " + std::to_string(n) + " such pixels");
+                else if (!most && n < want)
                     fail("region " + v + ": only " + std::to_string(n) + " such pixels");
             } else if (check == "busy") {
                 size_t n = colours(pic, x, y, w, h);

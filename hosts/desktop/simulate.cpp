@@ -5,7 +5,6 @@
 #include "bot/level_run.h"
 #include "desktop_app.h"
 #include "host_options.h"
-#include "kitchen/TruckTable.h"
 #include "runtime/director.h"
 
 namespace desktop {
@@ -18,9 +17,10 @@ int runSimulation(DesktopApp& app, const HostOptions& options) {
     }
     int truck = options.truck > 0 ? options.truck : 1;
     unsigned seed = options.seed.value_or(1);
-    // The level again from the seed, with the truck opened as far as a player who reached it.
-    if (truckTable(truck) == nullptr ||
-        !bot::startBotLevel(truck, options.level, seed, true, options.hints)) {
+    // The level again from the seed, with the truck opened as far as a player who reached it
+    // (refused, as the game refuses it, for a truck or level out of range or a truck without a
+    // kitchen).
+    if (!bot::startBotLevel(truck, options.level, seed, true, options.hints)) {
         std::fprintf(stderr, "curbside: the bot cannot play level %d of truck %d\n", options.level,
                      truck);
         return 2;

@@ -2,6 +2,7 @@
 
 #include "action/actions.h"
 #include "engine_fixture.h"
+#include "harness/broken_rule.h"
 #include "runtime/director.h"
 #include "scene/node.h"
 #include "scene/sprite.h"
@@ -177,11 +178,12 @@ TEST_F(EngineTest, ChildrenSortByZThenArrivalAndLookupsWork) {
     EXPECT_EQ(p->getChildByTag(99), nullptr);
 
     // A node with a parent is not added twice; nor is a node added under itself.
-    scene->addChild(a);
-    EXPECT_EQ(a->getParent(), p);
-    a->addChild(p);
-    EXPECT_EQ(p->getParent(), scene);
-    EXPECT_TRUE(h.logged("already has a parent"));
+    expectBrokenRule("already has a parent", [&] { scene->addChild(a); },
+                     [&] { EXPECT_EQ(a->getParent(), p); });
+    expectBrokenRule("already has a parent", [&] { a->addChild(p); }, [&] {
+        EXPECT_EQ(p->getParent(), scene);
+        EXPECT_TRUE(h.logged("already has a parent"));
+    });
 }
 
 TEST_F(EngineTest, OpacityIsOwnUnlessCascadedAndPauseIsNotInherited) {

@@ -22,7 +22,8 @@ using stove::Node;
 bool drawsSomething(const Node* n) {
     if (auto* s = dynamic_cast<const stove::Sprite*>(n)) return !s->getTextureName().empty();
     if (auto* l = dynamic_cast<const stove::Label*>(n)) return !l->getString().empty();
-    return dynamic_cast<const stove::ProgressTimer*>(n) || dynamic_cast<const stove::ParticleSystem*>(n);
+    return dynamic_cast<const stove::ProgressTimer*>(n) ||
+           dynamic_cast<const stove::ParticleSystem*>(n);
 }
 
 bool isInside(const Node* n, const Node* root) {
@@ -83,14 +84,16 @@ protected:
     void expectOnTop(Node* popup) {
         ASSERT_NE(popup, nullptr);
         ASSERT_EQ(popup->getParent(), kitchen());
-        for (float wait : {0.2f, 0.6f, 2.8f}) {
-            h.advance(wait);
+        float shown = 0;
+        for (float at : {0.2f, 0.8f, 3.6f}) {
+            h.advance(at - shown);
+            shown = at;
             const Layering l = layering(h, popup);
             // The popup stands over the counter and the stations, not beside them.
-            EXPECT_GT(l.overlaps, 20) << wait;
-            EXPECT_TRUE(l.covers.empty()) << l.covers.size() << " parts of the level drawn over "
-                                          << describe(popup) << " after " << wait
-                                          << " s, the first: " << l.covers.front();
+            EXPECT_GT(l.overlaps, 20) << at;
+            EXPECT_TRUE(l.covers.empty())
+                << l.covers.size() << " parts of the level drawn over " << describe(popup) << " "
+                << at << " s after it came, the first: " << l.covers.front();
         }
     }
 };

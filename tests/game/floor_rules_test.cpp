@@ -14,7 +14,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 LevelRules coinLevel(int target = 100, int customers = 10) {
-    return LevelRules(levelGoalsFrom({GoalType::Coins, GoalType::Customers}, {target, customers}, 10));
+    return LevelRules(
+        levelGoalsFrom({GoalType::Coins, GoalType::Customers}, {target, customers}, 10));
 }
 
 // Plays the rules frame by frame, as the level's clock does; serves come between frames.
@@ -40,10 +41,13 @@ TEST(LevelRulesTest, WhatADishPays) {
         LevelRules::DishPay pay;
     };
     // A dish worth 7 coins with 3 ingredients; a likes or dishes level pays 10 a dish.
-    for (Case c : {Case{GoalType::Coins, false, false, {7, 3}}, Case{GoalType::Coins, true, false, {7, 0}},
-                   Case{GoalType::Coins, false, true, {14, 6}}, Case{GoalType::Coins, true, true, {14, 0}},
-                   Case{GoalType::Likes, false, false, {10, 0}}, Case{GoalType::Dishes, false, true, {20, 0}}}) {
-        SCOPED_TRACE(testing::Message() << c.mainType << " angry " << c.angry << " double " << c.doubleCoin);
+    for (Case c :
+         {Case{GoalType::Coins, false, false, {7, 3}}, Case{GoalType::Coins, true, false, {7, 0}},
+          Case{GoalType::Coins, false, true, {14, 6}}, Case{GoalType::Coins, true, true, {14, 0}},
+          Case{GoalType::Likes, false, false, {10, 0}},
+          Case{GoalType::Dishes, false, true, {20, 0}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mainType << " angry " << c.angry << " double " << c.doubleCoin);
         LevelRules rules(levelGoalsFrom({c.mainType, GoalType::Customers}, {3, 4}, 10));
         const LevelRules::DishPay pay = rules.serveDish(7, 3, c.angry, c.doubleCoin);
         EXPECT_EQ(pay.coins, c.pay.coins);
@@ -112,6 +116,22 @@ TEST(LevelRulesTest, QuickServesMakeACombo) {
     EXPECT_EQ(clock.combosEnded, 3);
     EXPECT_EQ(rules.record().maxCombo, 5);
     EXPECT_EQ(rules.record().comboCoins, prizes);
+}
+
+TEST(LevelRulesTest, AComboWindowCountsFromTheEndOfTheFrameOfItsServe) {
+    // A serve comes with a tap, before its frame steps time: that frame is not the window's, as
+    // the ring on the combo meter (an action started in the frame) does not count it either.
+    struct Case {
+        int frames;
+        bool goesOn;
+    };
+    for (Case c : {Case{179, true}, Case{180, true}, Case{181, false}}) {
+        SCOPED_TRACE(c.frames);
+        LevelRules rules = coinLevel();
+        rules.comboServe(false);
+        for (int i = 0; i < c.frames; ++i) rules.advance(kFrame);
+        EXPECT_EQ(rules.comboServe(false).count, c.goesOn ? 2 : 1);
+    }
 }
 
 TEST(LevelRulesTest, OnlyACoinLevelCountsCombos) {
@@ -198,8 +218,8 @@ TEST(LevelRulesTest, LosingACustomerUnderTheKeepEveryoneRule) {
     // with nobody, or a customer already served, is no loss.
     LevelRules rules(levelGoalsFrom({GoalType::Coins, GoalType::Customers, GoalType::KeepCustomers},
                                     {100, 10}, 10));
-    for (Loss l : {Loss{false, true, false, 0}, Loss{true, false, true, 0}, Loss{true, true, false, 1},
-                   Loss{true, true, false, 2}}) {
+    for (Loss l : {Loss{false, true, false, 0}, Loss{true, false, true, 0},
+                   Loss{true, true, false, 1}, Loss{true, true, false, 2}}) {
         EXPECT_EQ(rules.customerGaveUp(l.waiting, l.counts), l.breaksRule);
         EXPECT_EQ(rules.customersLost(), l.lost);
     }

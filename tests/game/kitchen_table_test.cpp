@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/broken_rule.h"
 #include "kitchen/TruckFactory.h"
 #include "kitchen/TruckTable.h"
 #include "kitchen_fixture.h"
@@ -43,8 +44,15 @@ TEST_P(RefusedTable, IsLoggedAndBuildsNoKitchen) {
     const std::string problem = checkTruckTable(table);
     EXPECT_NE(problem.find(GetParam().reason), std::string::npos) << problem;
 
-    EXPECT_EQ(createKitchen<TruckKitchen>(nullptr, table), nullptr);
-    EXPECT_TRUE(h.logged(problem));
+    // The tables are constants of the game: a broken one stops a checked build.
+    TruckKitchen* kitchen = nullptr;
+    expectBrokenRule(
+        GetParam().reason,
+        [&] { kitchen = createKitchen<TruckKitchen>(nullptr, table); },
+        [&] {
+            EXPECT_EQ(kitchen, nullptr);
+            EXPECT_TRUE(h.logged(problem));
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TruckTable& t) { entry(t, Truck_1::OnionSource).identity = 0; },
                     "identity 0 is used twice"},
         BrokenTable{"IdentityPastTheProgressSlots", [](TruckTable& t) { t.slotCount = 27; },
-                    "outside the truck's progress slots"}),
+                    "outside the truck's progress slots"},
+        BrokenTable{"HitAreaTurnedInsideOut",
+                    [](TruckTable& t) {
+                        entry(t, Truck_1::RedSauce).hitArea = {6, 4, -44, 105};
+                    },
+                    "hit area of negative size"},
+        BrokenTable{"BodyTurnedInsideOut",
+                    [](TruckTable& t) {
+                        entry(t, Truck_1::HotdogPan).hitBody[2] = {600, 300, 80, -1};
+                    },
+                    "slot 2 stands in a body of negative size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KitchenTest, EveryStationOfTheTableStandsAndTakesTapsInItsListOrder) {

@@ -11,6 +11,7 @@
 #include "backend/texture.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "app/Game.h"
 #include "harness/recording_host.h"
 #include "menus/TruckSelection.h"
 #include "scene/label.h"
@@ -52,31 +53,6 @@ public:
 };
 
 Harness::Harness(const Options& options) : options_(options) {
-    stove::Director& d = stove::director();
-    d.reset();
-    d.setFrameSize(options.frameWidth, options.frameHeight);
-    d.setLogicalSize(options.logicalWidth, options.logicalHeight);
-    d.setRenderer(nullptr);
-    bool echo = options.echoLog;
-    stove::setLogSink([this, echo](const std::string& line) {
-        log_.push_back(line);
-        if (echo) std::fprintf(stderr, "%s\n", line.c_str());
-    });
-    stove::setAssetRoot(CURBSIDE_ASSET_DIR);
-    stove::textureCache().setLoader(
-        std::make_unique<stove::NullImageLoader>(CURBSIDE_ASSET_MANIFEST_DIR));
-    stove::fontCache().setBackend(nullptr);
-    stove::audio().setBackend(std::make_unique<stove::RecordingAudioBackend>());
-    stove::random().seed(options.seed);
-
-    auto record = std::make_unique<PlatformRecord>();
-    platform_ = record.release();
-    stove::setPlatform(std::make_unique<RecordingPlatform>(*platform_));
-    auto clock = std::make_unique<Clock>();
-    clock->now_ = options.wallClockStart;
-    clock_ = clock.get();
-    stove::setWallClock(std::move(clock));
-
     if (options.inMemoryStore) {
         storePath_ = ":memory:";
     } else {
@@ -91,28 +67,45 @@ Harness::Harness(const Options& options) : options_(options) {
             storePath_ = ":memory:";
         }
     }
-    stove::store().open(storePath_);
 
-    resetGlobals();
-    host_ = &installRecordingHost();
+    auto record = std::make_unique<PlatformRecord>();
+    platform_ = record.release();
+    auto clock = std::make_unique<Clock>();
+    clock->now_ = options.wallClockStart;
+    clock_ = clock.get();
+    auto host = std::make_unique<RecordingHost>();
+    host_ = host.get();
+
+    stove::ServicesDesc desc;
+    desc.frameWidth = options.frameWidth;
+    desc.frameHeight = options.frameHeight;
+    desc.logicalWidth = options.logicalWidth;
+    desc.logicalHeight = options.logicalHeight;
+    desc.assetRoot = CURBSIDE_ASSET_DIR;
+    desc.manifestDir = CURBSIDE_ASSET_MANIFEST_DIR;
+    desc.audio = std::make_unique<stove::RecordingAudioBackend>();
+    desc.platform = std::make_unique<RecordingPlatform>(*platform_);
+    desc.wallClock = std::move(clock);
+    desc.storePath = storePath_;
+    desc.seed = options.seed;
+    const bool echo = options.echoLog;
+    desc.logSink = [this, echo](const std::string& line) {
+        log_.push_back(line);
+        if (echo) std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    game::install(std::move(desc), std::move(host));
     // Levels played in a test lead back to the truck selection, as in the game.
     setMenuSceneFactory(TruckSelection::createScene);
 }
 
 Harness::~Harness() {
-    stove::director().reset();
-    stove::store().close();
+    game::uninstall();
+    // Code run between cases still finds a store.
     stove::store().open(":memory:");
     if (!storeDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(storeDir_, ec);
     }
-    stove::audio().setBackend(nullptr);
-    stove::textureCache().setLoader(nullptr);
-    stove::fontCache().setBackend(nullptr);
-    stove::setPlatform(nullptr);
-    stove::setWallClock(nullptr);
-    stove::setLogSink(nullptr);
     delete platform_;
 }
 

@@ -121,6 +121,23 @@ TEST_F(LayersTree, EachWrongIncludeIsNamedWithItsFileAndLine) {
     }
 }
 
+TEST_F(LayersTree, BuildTreesAreLeftOutWhateverTheirName) {
+    // What CMake leaves in a binary folder: a compiler probe and generated sources, in no folder
+    // of the layers file and including what no layer may.
+    const char* probe = "#include \"kitchen/Pan.h\"\n";
+    for (const char* folder : {"b", "out/debug", "build-asan"}) {
+        SCOPED_TRACE(folder);
+        write(std::string(folder) + "/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=..\n");
+        write(std::string(folder) + "/CMakeFiles/3.25.1/CompilerIdCXX/CMakeCXXCompilerId.cpp",
+              probe);
+        EXPECT_EQ(listed(check()), "");
+        fs::remove_all(root_ / folder);
+    }
+    // A folder of sources without a cache is checked like any other.
+    write("b/Probe.cpp", probe);
+    EXPECT_EQ(listed(check()), "b/Probe.cpp:0: is in no folder of the layers file\n");
+}
+
 TEST(IncludeOrder, ALayersFileWithACycleOrAnUnknownFolderIsRejected) {
     layers::Layers l = layers::parseLayers(
         "engine/core\n"

@@ -122,7 +122,10 @@ std::vector<Violation> checkTree(const std::string& rootPath, const Layers& laye
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name[0] == '.' || startsWith(name, "build"))) {
+        // A build tree is left out by its name or, whatever its name, by the cache CMake keeps
+        // at the top of every binary folder.
+        if (it->is_directory() && (name[0] == '.' || startsWith(name, "build") ||
+                                   fs::exists(it->path() / "CMakeCache.txt"))) {
             it.disable_recursion_pending();
             continue;
         }

@@ -38,8 +38,9 @@ struct Violation {
     std::string message;
 };
 
-// Checks every .h and .cpp under root (build trees and hidden folders left out) against the
-// layers; the violations in file and line order.
+// Checks every .h and .cpp under root against the layers; hidden folders and build trees (a
+// folder named build*, or any folder holding a CMakeCache.txt) are left out. The violations in
+// file and line order.
 std::vector<Violation> checkTree(const std::string& root, const Layers& layers);
 
 // "file:line: message", as a compiler says it.

@@ -371,7 +371,7 @@ def t2_dustbin(ctx, w, h, n):
     dustbin(ctx, w, h, n, color="#3A6FB0")
 
 
-GRILL_SPOTS = [(68, 154), (123, 85), (201, 47)]   # grillers' centres in the griller base picture
+GRILL_SPOTS = [(68, 154), (123, 85), (207, 45)]   # grillers' centres in the griller base picture
 
 
 @family("T2_Burger_GrillerBase")
@@ -392,11 +392,12 @@ def t2_griller_base(ctx, w, h, n):
         ctx.restore()
     elif n in (3, 4, 5):
         x, y = GRILL_SPOTS[n - 3]
-        g = cairo.RadialGradient(x, y, 2, x, y, 44)
+        # Each glow stays within its own grill, so that the three never run into each other.
+        g = cairo.RadialGradient(x, y, 2, x, y, 40)
         g.add_color_stop_rgba(0, 1.0, 0.55, 0.1, 0.65)
         g.add_color_stop_rgba(1, 1.0, 0.3, 0.0, 0.0)
         ctx.set_source(g)
-        ellipse(ctx, x, y, 46, 30)
+        ellipse(ctx, x, y, 40, 27)
         ctx.fill()
     elif n == 6:
         stroke(ctx, lambda c: polygon(c, plate), "metal_hi", lw=2.5, alpha=0.8)
@@ -405,7 +406,7 @@ def t2_griller_base(ctx, w, h, n):
         fill_shaded(ctx, lambda c: polygon(c, [(6, h - 14), (104, h - 4), (104, h - 12), (6, h - 22)]), "#C9D1DC", lw=2)
     elif n in (8, 9):
         x, y = GRILL_SPOTS[n - 7]
-        fill_shaded(ctx, lambda c: ellipse(c, x, y, 42, 26), "#8A93A3", lw=2.5, shade=0.4)
+        fill_shaded(ctx, lambda c: ellipse(c, x, y, 39, 25), "#8A93A3", lw=2.5, shade=0.4)
         fill_shaded(ctx, lambda c: rounded_rect(c, x - 12, y - 8, 24, 10, 5), "#3B2A20", lw=2)
         emoji(ctx, "🔒", x, y + 6, 18)
 
@@ -807,6 +808,13 @@ def t3_fryer(ctx, w, h, n):
     if n == 1:
         shadow(ctx, w / 2, h - 8, w * 0.45, 10)
         fill_shaded(ctx, lambda c: polygon(c, [(30, h - 8), (w - 8, h - 70), (w - 60, 6), (10, 40)]), "#8A93A3", lw=2.5)
+        return
+    if n in (11, 12, 13):
+        # The lid on a bath the player has not earned yet: no oil shows, and a lock says why.
+        x, y = FRYER_SPOTS[n - 11]
+        fill_shaded(ctx, lambda c: ellipse(c, x, y + 6, 58, 33), "#8A93A3", lw=2.5, shade=0.4)
+        fill_shaded(ctx, lambda c: rounded_rect(c, x - 14, y - 6, 28, 10, 5), "#3B2A20", lw=2)
+        emoji(ctx, "🔒", x, y + 12, 22)
         return
     x, y = FRYER_SPOTS[slot_of[n]]
     role = (n - 2) % 3

@@ -179,7 +179,9 @@ def icon(ctx, w, h, what, disc=None):
             rr = r if i % 2 == 0 else r * 0.7
             pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
         fill_shaded(ctx, lambda c: polygon(c, pts), "#F39A1E", outline="#A8520A", lw=2, shade=0.4)
-        text(ctx, "x", cx, cy - r * 0.05, r * 1.0, "#FFFFFF", outline="#A8520A", lw=1.5)
+        # The word across the burst, wider than it, so the reward reads "Combo X3" and not a
+        # bare number beside a star.
+        text(ctx, "COMBO", cx, cy, h * 0.3, "#FFFFFF", outline="#7A1E16", lw=2.5, max_w=w - 2)
     elif what == "coin_pile":
         for i, (dx, dy) in enumerate([(-0.35, 0.25), (0.3, 0.28), (0, 0.3), (-0.15, -0.05), (0.2, 0.0), (0, -0.3)]):
             coin(ctx, cx + dx * w * 0.7, cy + dy * h * 0.7, r * 0.42)
@@ -362,9 +364,12 @@ def level_box(ctx, w, h, state):
 
 
 def stars(ctx, w, h, state):
-    for i, dx in enumerate((-0.32, 0, 0.32)):
-        r = h * (0.42 if i == 1 else 0.34)
-        cy = h * (0.48 if i == 1 else 0.56)
+    # The stars keep to the lower two thirds of the picture: the level map hangs it on a box's top
+    # edge, and a taller crown would rise into the row above (and show under the last whole row
+    # of the map as a strip of stars).
+    for i, dx in enumerate((-0.3, 0, 0.3)):
+        r = h * (0.34 if i == 1 else 0.28)
+        cy = h * (0.66 if i == 1 else 0.72)
         if state == "full":
             star(ctx, w / 2 + dx * w, cy, r)
         else:

@@ -10,6 +10,11 @@ is named and left out, so new trucks join the report as soon as the host plays t
 
     tools/balance/balance.py --out /tmp/balance
     tools/balance/balance.py --trucks 1 --levels 1-10 --seeds 50 --out /tmp/early
+
+With --campaign the bot plays each truck from level 1 to 50 on one save instead, at a person's
+pace, retrying lost levels and buying upgrades on the shelf by taps (tools/balance/campaign.py):
+
+    tools/balance/balance.py --campaign --campaigns 10 --out /tmp/campaign
 """
 
 import argparse
@@ -21,6 +26,9 @@ import subprocess
 import sys
 from collections import defaultdict
 from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import campaign  # noqa: E402
 
 PACES = ("full", "human")
 COLUMNS = ("truck", "level", "seed", "pace", "won", "margin", "served", "lost", "sim_seconds")
@@ -51,6 +59,24 @@ def parse_range(text, low, high, what):
     return sorted(set(out))
 
 
+def parse_paces(text):
+    """'full', 'human', 'both' or a list of them ('full,human') -> the paces in report order."""
+    wanted = set()
+    for part in text.split(","):
+        part = part.strip()
+        if not part:
+            continue
+        if part == "both":
+            wanted.update(PACES)
+        elif part in PACES:
+            wanted.add(part)
+        else:
+            raise argparse.ArgumentTypeError(f"--paces: '{part}' is not full, human or both")
+    if not wanted:
+        raise argparse.ArgumentTypeError("--paces takes full, human or both")
+    return [p for p in PACES if p in wanted]
+
+
 def host_env():
     env = dict(os.environ)
     env.setdefault("SDL_VIDEODRIVER", "offscreen")
@@ -58,10 +84,13 @@ def host_env():
     return env
 
 
-def simulate(host, truck, level, seed, pace):
-    """One bot-played level: the host's JSON line as a dict, or None when it was not played."""
+def simulate(host, truck, level, seed, pace, store=None):
+    """One bot-played level: the host's JSON line as a dict, or None when it was not played.
+    With `store` the level is played on that save file (it pays and unlocks into it)."""
     cmd = [host, "--simulate", "--truck", str(truck), "--level", str(level),
            "--seed", str(seed), "--pace", pace]
+    if store is not None:
+        cmd += ["--store", store]
     try:
         done = subprocess.run(cmd, capture_output=True, text=True, env=host_env(),
                               timeout=RUN_TIMEOUT)
@@ -180,6 +209,24 @@ def draw_chart(summary, trucks, paces, path):
     plt.close(fig)
 
 
+def run_campaign_report(args, trucks, levels):
+    # A campaign always starts at level 1; --levels only says where it stops.
+    last = max(levels)
+    print(f"{args.campaigns} campaigns a truck over {args.jobs} cores: trucks {trucks}",
+          file=sys.stderr)
+    try:
+        rows, csv_path = campaign.run_campaigns(args.host, host_env(), simulate, trucks,
+                                                args.campaigns, args.jobs, args.out, last)
+    except RuntimeError as e:
+        print(f"campaign stopped: {e}", file=sys.stderr)
+        return 1
+    chart_path = os.path.join(args.out, "campaign.png")
+    campaign.draw_campaign_chart(rows, chart_path)
+    campaign.print_campaign_report(campaign.summarise_campaigns(rows, last), last)
+    print(f"wrote {csv_path} and {chart_path}", file=sys.stderr)
+    return 0
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--host", default=DEFAULT_HOST, help="the curbside binary (default: build/)")
@@ -193,6 +240,10 @@ def main(argv=None):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                     help="levels played at once (default: every core)")
     ap.add_argument("--out", required=True, help="folder for balance.csv and balance.png")
+    ap.add_argument("--campaign", action="store_true",
+                    help="play each truck from level 1 to 50 (or the last of --levels) on one "
+                         "save at human pace (campaign.csv, campaign.png)")
+    ap.add_argument("--campaigns", type=int, default=10, help="campaigns a truck (--campaign)")
     args = ap.parse_args(argv)
 
     if not os.access(args.host, os.X_OK):
@@ -206,11 +257,14 @@ def main(argv=None):
         early = set(parse_range(args.early_levels, 1, 50, "--early-levels"))
     except argparse.ArgumentTypeError as e:
         ap.error(str(e))
-    paces = [p.strip() for p in args.paces.split(",") if p.strip()]
-    if not paces or any(p not in PACES for p in paces):
-        ap.error("--paces takes full, human or both")
+    try:
+        paces = parse_paces(args.paces)
+    except argparse.ArgumentTypeError as e:
+        ap.error(str(e))
     if args.seeds < 1 or args.early_seeds < 1 or args.jobs < 1:
         ap.error("--seeds, --early-seeds and --jobs must be at least 1")
+    if args.campaigns < 1:
+        ap.error("--campaigns must be at least 1")
     os.makedirs(args.out, exist_ok=True)
 
     trucks, left_out = playable_trucks(args.host, trucks)
@@ -219,6 +273,8 @@ def main(argv=None):
     if not trucks:
         print("no truck to play", file=sys.stderr)
         return 1
+    if args.campaign:
+        return run_campaign_report(args, trucks, levels)
 
     runs = plan_runs(trucks, levels, args.seeds, early, args.early_seeds, paces)
     print(f"{len(runs)} runs over {args.jobs} cores: trucks {trucks}, paces {paces}",

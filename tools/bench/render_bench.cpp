@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/Game.h"
@@ -34,10 +35,6 @@
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_renderer.h"
 #include "sdl/sdl_texture.h"
-#include "services/file_system.h"
-#include "services/font_cache.h"
-#include "services/key_value_store.h"
-#include "services/texture_cache.h"
 
 namespace {
 
@@ -85,19 +82,29 @@ struct Bench {
             }
         IMG_SavePNG(s, (dir / "Ball.png").c_str());
         SDL_FreeSurface(s);
-        stove::setAssetRoot(dir.string());
     }
 };
+
+// The benchmark's services: the offscreen device's renderer and pictures from `assets`, a
+// window and logical screen of the design size, the rest left at the defaults.
+stove::ServicesDesc services(Bench& b, const std::string& assets, const std::string& manifest) {
+    stove::ServicesDesc desc;
+    desc.renderer = std::make_unique<stove::SdlRenderer>(b.device);
+    desc.imageLoader = std::make_unique<stove::SdlImageLoader>(b.device, manifest);
+    desc.assetRoot = assets;
+    desc.seed = 1;
+    desc.frameWidth = kW;
+    desc.frameHeight = kH;
+    desc.logicalWidth = kW;
+    desc.logicalHeight = kH;
+    return desc;
+}
 
 void BM_SceneGraph(benchmark::State& state) {
     Bench& b = Bench::get();
     if (!b.device) return state.SkipWithError("no offscreen SDL device");
     stove::Director& d = stove::director();
-    d.reset();
-    d.setRenderer(std::make_unique<stove::SdlRenderer>(b.device));
-    stove::textureCache().setLoader(std::make_unique<stove::SdlImageLoader>(b.device, ""));
-    d.setFrameSize(kW, kH);
-    d.setLogicalSize(kW, kH);
+    game::install(services(b, b.dir.string(), ""), nullptr);
     stove::Scene* scene = stove::Scene::create();
     for (const Placement& p : placements()) {
         stove::Sprite* s = stove::Sprite::create("Ball.png");
@@ -108,17 +115,15 @@ void BM_SceneGraph(benchmark::State& state) {
         scene->addChild(s);
     }
     d.runWithScene(scene);
-    d.tick(1.0f / 60);
+    game::frame(1.0f / 60);
     SDL_RenderPresent(b.device->renderer());
     for (auto _ : state) {
-        d.tick(1.0f / 60);
+        game::frame(1.0f / 60);
         SDL_RenderPresent(b.device->renderer());
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    d.reset();
-    d.setRenderer(nullptr);
-    stove::textureCache().setLoader(nullptr);
+    game::uninstall();
 }
 
 // The quads the scene graph draws, in window pixels, computed once.
@@ -185,38 +190,27 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 bool startBusyPlayArea(Bench& b, bot::Bot& player) {
     stove::Director& d = stove::director();
-    d.reset();
-    stove::setAssetRoot(CURBSIDE_ASSET_DIR);
-    d.setRenderer(std::make_unique<stove::SdlRenderer>(b.device));
-    stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(b.device, CURBSIDE_ASSET_MANIFEST_DIR));
-    stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(b.device));
-    stove::store().open(":memory:");
-    d.setFrameSize(kW, kH);
-    d.setLogicalSize(kW, kH);
+    stove::ServicesDesc desc = services(b, CURBSIDE_ASSET_DIR, CURBSIDE_ASSET_MANIFEST_DIR);
+    desc.fonts = std::make_unique<stove::SdlFontBackend>(b.device);
+    game::install(std::move(desc), nullptr);
     if (!bot::startBotLevel(1, kBusyLevel, 1, false)) return false;
     d.setDrawing(false);
     for (float t = 0; t < kBusyWarmUp; t += kFrame) {
         player.update(kFrame);
-        d.tick(kFrame);
+        game::frame(kFrame);
     }
     d.setDrawing(true);
     // Presented too: SDL keeps queueing draw calls until a frame is presented.
     for (int i = 0; i < 60; ++i) {
         player.update(kFrame);
-        d.tick(kFrame);
+        game::frame(kFrame);
         SDL_RenderPresent(b.device->renderer());
     }
     return true;
 }
 
-void stopPlayArea(Bench& b) {
-    stove::director().reset();
-    stove::director().setRenderer(nullptr);
-    stove::textureCache().setLoader(nullptr);
-    stove::fontCache().setBackend(nullptr);
-    stove::store().close();
-    stove::setAssetRoot(b.dir.string());
+void stopPlayArea() {
+    game::uninstall();
 }
 
 void BM_BusyPlayArea(benchmark::State& state) {
@@ -227,7 +221,7 @@ void BM_BusyPlayArea(benchmark::State& state) {
     double calls = 0, commands = 0;
     for (auto _ : state) {
         player.update(kFrame);
-        stove::director().tick(kFrame);
+        game::frame(kFrame);
         SDL_RenderPresent(b.device->renderer());
         calls += renderer.lastGeometryCalls();
         commands += static_cast<double>(stove::director().getDrawList().commands.size());
@@ -236,7 +230,7 @@ void BM_BusyPlayArea(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = calls / frames;
     state.counters["commands"] = commands / frames;
-    stopPlayArea(b);
+    stopPlayArea();
 }
 
 void BM_BusyPlayAreaPlain(benchmark::State& state) {
@@ -249,7 +243,7 @@ void BM_BusyPlayAreaPlain(benchmark::State& state) {
     stove::SdlCallLog log;
     renderer.setCallLog(&log);
     player.update(kFrame);
-    stove::director().tick(kFrame);
+    game::frame(kFrame);
     renderer.setCallLog(nullptr);
     SDL_RenderPresent(b.device->renderer());
     if (log.drawCalls() != renderer.lastGeometryCalls())
@@ -263,7 +257,7 @@ void BM_BusyPlayAreaPlain(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = static_cast<double>(log.drawCalls());
     state.counters["sdl_calls"] = static_cast<double>(log.calls().size());
-    stopPlayArea(b);
+    stopPlayArea();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Game.h"
 #include "bot/screen_reader.h"
 #include "bot/table_planner.h"
 #include "runtime/director.h"
@@ -52,8 +53,8 @@ bool Bot::samePlan(const Action& a) const {
 
 void Bot::tapAt(Point p) {
     Vec2 px = director().logicalToPixels(Vec2(p.x, p.y));
-    director().queueTouch(1, TouchPhase::Began, px.x, px.y);
-    director().queueTouch(1, TouchPhase::Ended, px.x, px.y);
+    game::touch(1, TouchPhase::Began, px.x, px.y);
+    game::touch(1, TouchPhase::Ended, px.x, px.y);
     ++taps_;
 }
 

@@ -10,26 +10,26 @@
 #include "kitchen/TruckTable.h"
 #include "runtime/director.h"
 #include "scene/node.h"
-#include "services/audio.h"
-#include "services/font_cache.h"
 #include "services/key_value_store.h"
-#include "services/texture_cache.h"
 
 using namespace stove;
 
 namespace bot {
 
 void setupHeadlessEngine(const std::string& manifestDir, const std::string& storePath) {
-    Director& d = director();
-    d.reset();
-    d.setFrameSize(1136, 640);
-    d.setLogicalSize(1136, 640);
-    d.setRenderer(nullptr);
-    textureCache().setLoader(std::make_unique<NullImageLoader>(manifestDir));
-    fontCache().setBackend(nullptr);
-    audio().setBackend(nullptr);
-    store().close();
-    store().open(storePath);
+    game::install(headlessServices(manifestDir, storePath), nullptr);
+}
+
+stove::ServicesDesc headlessServices(const std::string& manifestDir,
+                                     const std::string& storePath) {
+    stove::ServicesDesc desc;
+    desc.manifestDir = manifestDir;
+    desc.storePath = storePath;
+    desc.frameWidth = 1136;
+    desc.frameHeight = 640;
+    desc.logicalWidth = 1136;
+    desc.logicalHeight = 640;
+    return desc;
 }
 
 bool startBotLevel(int truck, int level, uint32_t seed, bool replaceRunning, bool withHints) {
@@ -69,8 +69,8 @@ LevelRunResult playRunningLevel(int truck, int level, uint32_t seed, const Frame
             if (const Node* use = view.secondChanceUse(); use && frames % 30 == 0) {
                 Vec2 at = use->getParent()->convertToWorldSpace(use->getPosition());
                 Vec2 px = director().logicalToPixels(at);
-                director().queueTouch(2, TouchPhase::Began, px.x, px.y);
-                director().queueTouch(2, TouchPhase::Ended, px.x, px.y);
+                game::touch(2, TouchPhase::Began, px.x, px.y);
+                game::touch(2, TouchPhase::Ended, px.x, px.y);
             }
         }
     }
@@ -99,7 +99,7 @@ LevelRunResult playLevel(int truck, int level, uint32_t seed, double maxSimSecon
         return r;
     }
     LevelRunResult r = playRunningLevel(
-        truck, level, seed, [](float dt) { director().tick(dt); }, maxSimSeconds, pace);
+        truck, level, seed, [](float dt) { game::frame(dt); }, maxSimSeconds, pace);
     director().reset();
     return r;
 }

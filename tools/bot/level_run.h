@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Game.h"
 #include "bot/bot.h"
 
 namespace bot {
@@ -32,9 +33,12 @@ struct LevelRunResult {
     double wallSeconds = 0;
 };
 
-// Installs the headless engine: null renderer and fonts, pictures known from the asset manifest,
-// recording audio, the store at `storePath` (":memory:" for none).
+// Installs the headless engine (game::install of headlessServices, no host).
 void setupHeadlessEngine(const std::string& manifestDir, const std::string& storePath);
+// The headless engine's description: null renderer and fonts, pictures known from the asset
+// manifest, silence, the store at `storePath` (":memory:" for none), a design-sized window and
+// screen; a tool adds what it needs before installing it.
+stove::ServicesDesc headlessServices(const std::string& manifestDir, const std::string& storePath);
 
 // Seeds the shared random engine and starts the level as the level start screen does, so a seed
 // replays the same level: its play area replaces the running scene (`replaceRunning`) or starts

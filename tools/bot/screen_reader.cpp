@@ -242,59 +242,20 @@ Rect worldBox(const Node* n) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-// The stations in the order the kitchen searches them when a tap ends: the families' touch
-// lists by their place (build order after the ones that give one), each by its stations' places,
-// a group's slots in slot order.
-std::vector<int> touchOrder(const TruckTable& table, const game::LevelView& level) {
-    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> lists;
-    int built = 0;
-    for (const FamilyDesc& fam : table.families) {
-        if (fam.recipe == 0) break;
-        const int order = built++;
-        std::vector<const StationDesc*> tappable;
-        for (const StationDesc& st : fam.stations) {
-            if (st.image == nullptr) break;
-            if (st.touch > 0) tappable.push_back(&st);
-        }
-        std::stable_sort(
-            tappable.begin(), tappable.end(),
-            [](const StationDesc* a, const StationDesc* b) { return a->touch < b->touch; });
-        std::vector<int> list;
-        for (const StationDesc* st : tappable)
-            for (int slot = 0; slot < slotCount(*st); ++slot)
-                if (level.station(st->identity + slot) != nullptr)
-                    list.push_back(st->identity + slot);
-        lists.push_back({{fam.touchOrder > 0 ? fam.touchOrder : 1000, order}, std::move(list)});
-    }
-    std::stable_sort(lists.begin(), lists.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> out;
-    for (const auto& [key, list] : lists) out.insert(out.end(), list.begin(), list.end());
-    return out;
-}
-
-// A point of the station that no station searched before it takes: where a player's finger
-// lands so that this very station gets the tap.
-Point tapPoint(const game::LevelView& level, const std::vector<int>& order, int identity) {
+// A point of the station that the kitchen gives to this very station: where a player's finger
+// lands on the picture, its middle unless another station is drawn over it there.
+Point tapPoint(const game::LevelView& level, int identity) {
     const Node* target = level.station(identity);
     if (target == nullptr) return {};
-    std::vector<Rect> before;
-    for (int other : order) {
-        if (other == identity) break;
-        if (const Node* s = level.station(other); shown(s)) before.push_back(worldBox(s));
-    }
     const Rect box = worldBox(target);
-    auto free = [&](Vec2 p) {
-        return std::none_of(before.begin(), before.end(),
-                            [&](const Rect& r) { return r.containsPoint(p); });
-    };
+    auto reaches = [&](Vec2 p) { return level.stationAt(p.x, p.y) == target; };
     const Vec2 centre{box.getMidX(), box.getMidY()};
-    if (free(centre)) return {centre.x, centre.y};
+    if (reaches(centre)) return {centre.x, centre.y};
     for (int row = 1; row <= 5; ++row)
         for (int col = 1; col <= 5; ++col) {
             const Vec2 p{box.getMinX() + box.size.width * (col / 6.0f),
                          box.getMinY() + box.size.height * (row / 6.0f)};
-            if (free(p)) return {p.x, p.y};
+            if (reaches(p)) return {p.x, p.y};
         }
     return {centre.x, centre.y};
 }
@@ -324,10 +285,9 @@ bool readTableKitchen(TableView& v) {
     v.hintHasTap = common.hintHasTap;
     v.hintTap = common.hintTap;
 
-    const std::vector<int> order = touchOrder(*table, level);
     auto source = [&](int identity) {
         Source s = readSource(level.station(identity));
-        if (s.open) s.at = tapPoint(level, order, identity);
+        if (s.open) s.at = tapPoint(level, identity);
         return s;
     };
     for (const FamilyDesc& fam : table->families) {
@@ -352,7 +312,7 @@ bool readTableKitchen(TableView& v) {
                         if (h.open) {
                             h.shown = s->isVisible();
                             h.settled = s->getNumberOfRunningActions() == 0;
-                            h.at = tapPoint(level, order, st.identity + slot);
+                            h.at = tapPoint(level, st.identity + slot);
                             for (int i = 0; i < 6 && fam.book.components[i] != 0; ++i)
                                 if (h.shown && showsPiece(s, fam.book.components[i]))
                                     h.placed |= 1u << i;
@@ -367,7 +327,7 @@ bool readTableKitchen(TableView& v) {
                     for (int slot = 0; slot < slotCount(st); ++slot) {
                         Pan pan = readPan(level.station(st.identity + slot));
                         if (pan.state != PanState::Locked)
-                            pan.at = tapPoint(level, order, st.identity + slot);
+                            pan.at = tapPoint(level, st.identity + slot);
                         g.pans.push_back(pan);
                     }
                     for (const StationDesc& other : fam.stations) {

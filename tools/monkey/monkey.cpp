@@ -142,24 +142,22 @@ class Episode {
 public:
     Episode(uint64_t seed, const Options& o, const std::string& storePath)
         : seed_(seed), options_(o), rng_(static_cast<uint32_t>(seed * 2654435761u + 17)) {
-        bot::setupHeadlessEngine(o.manifest, storePath);
-        stove::audio().setBackend(std::make_unique<stove::SilentAudioBackend>());
-        stove::setWallClock(std::make_unique<MonkeyClock>(&wallSeconds_));
-        stove::setPlatform(std::make_unique<QuietPlatform>());
+        stove::ServicesDesc services = bot::headlessServices(o.manifest, storePath);
+        services.audio = std::make_unique<stove::SilentAudioBackend>();
+        services.wallClock = std::make_unique<MonkeyClock>(&wallSeconds_);
+        services.platform = std::make_unique<QuietPlatform>();
         // The game's debug lines are kept, the last few, to go with a failure.
-        stove::setLogSink(
-            [this](const std::string& line) { lastLines_[lineCount_++ % kKeptLines] = line; });
-        stove::random().seed(static_cast<uint32_t>(seed));
+        services.logSink = [this](const std::string& line) {
+            lastLines_[lineCount_++ % kKeptLines] = line;
+        };
+        services.seed = static_cast<uint32_t>(seed);
+        game::install(std::move(services), nullptr);
         game::resizeWindow(1136, 640);
         game::launch();
         frames(1);
     }
 
-    ~Episode() {
-        stove::setLogSink({});
-        stove::director().reset();
-        stove::store().close();
-    }
+    ~Episode() { game::uninstall(); }
     Episode(const Episode&) = delete;
     Episode& operator=(const Episode&) = delete;
 
@@ -194,7 +192,7 @@ private:
 
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) {
-            stove::director().tick(dt);
+            game::frame(dt);
             if (!away_) wallSeconds_ += dt;
             ++frames_;
         }
@@ -206,7 +204,7 @@ private:
 
     void touch(stove::TouchPhase phase, stove::Vec2 p) {
         stove::Vec2 px = pixels(p);
-        stove::director().queueTouch(0, phase, px.x, px.y);
+        game::touch(0, phase, px.x, px.y);
     }
 
     // Every node on screen that a finger could be aimed at: visible all the way up, of some size.
@@ -275,7 +273,7 @@ private:
             frames(pick(1, 4));
         } else if (roll < 745) {
             std::snprintf(what, sizeof what, "back key");
-            stove::director().queueKeyRelease(stove::KeyCode::Back);
+            game::key(stove::KeyCode::Back);
             frames(pick(1, 6));
         } else if (roll < 770) {
             // Away for a moment or for hours: energy refills by the calendar.

@@ -16,23 +16,15 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/NativeBridge.h"
 #include "core/log.h"
-#include "core/random.h"
 #include "jni_bridge.h"
-#include "runtime/director.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
 #include "sdl/sdl_image_loader.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
-#include "services/audio.h"
-#include "services/file_system.h"
-#include "services/font_cache.h"
-#include "services/key_value_store.h"
 #include "services/platform.h"
-#include "services/texture_cache.h"
 
 namespace {
 
@@ -122,17 +114,18 @@ extern "C" int SDL_main(int, char**) {
     const std::string home = internal ? internal : ".";
     const std::string pack = home + "/pack";
     if (!unpackAssets(pack)) stove::log("android: the asset pack is incomplete");
-    stove::setAssetRoot(pack);
-    stove::director().setRenderer(std::make_unique<stove::SdlRenderer>(device));
-    stove::textureCache().setLoader(
-        std::make_unique<stove::SdlImageLoader>(device, pack + "/manifest"));
-    stove::fontCache().setBackend(std::make_unique<stove::SdlFontBackend>(device));
-    stove::audio().setBackend(std::make_unique<stove::SdlAudio>());
-    if (!stove::store().open(home + "/curbside.db"))
+
+    stove::ServicesDesc services;
+    services.assetRoot = pack;
+    services.renderer = std::make_unique<stove::SdlRenderer>(device);
+    services.imageLoader = std::make_unique<stove::SdlImageLoader>(device, pack + "/manifest");
+    services.fonts = std::make_unique<stove::SdlFontBackend>(device);
+    services.audio = std::make_unique<stove::SdlAudio>();
+    services.storePath = home + "/curbside.db";
+    services.platform = std::make_unique<AndroidPlatform>();
+    device->outputSize(services.frameWidth, services.frameHeight);
+    if (!game::install(std::move(services), android_host::jniHost()))
         stove::log("android: the store cannot be opened");
-    stove::random().seedFromSystem();
-    stove::setPlatform(std::make_unique<AndroidPlatform>());
-    game::installHost(android_host::jniHost());
 
     bool quit = false, away = false;
     stove::SdlInput input(*device);
@@ -146,33 +139,21 @@ extern "C" int SDL_main(int, char**) {
         if (away) game::enterForeground();
         away = false;
     };
-
-    int w = 0, h = 0;
-    device->outputSize(w, h);
-    stove::director().setFrameSize(w, h);
     game::launch();
 
+    // The activity's reports are carried out at the start of each frame (game::frame).
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!quit) {
         input.pump();
-        Native::runPosted();
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        stove::director().tick(std::min(dt, kMaxStep));
+        game::frame(std::min(dt, kMaxStep));
         SDL_RenderPresent(device->renderer());
     }
 
-    stove::store().flush();
-    stove::director().reset();
-    stove::audio().setBackend(nullptr);
-    stove::textureCache().setLoader(nullptr);
-    stove::fontCache().setBackend(nullptr);
-    stove::director().setRenderer(nullptr);
-    game::installHost(nullptr);
-    stove::setPlatform(nullptr);
-    stove::store().close();
+    game::uninstall();
     device.reset();
     TTF_Quit();
     IMG_Quit();

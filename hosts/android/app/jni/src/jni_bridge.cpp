@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/NativeBridge.h"
+#include "app/Game.h"
 #include "core/log.h"
 
 #ifndef CURBSIDE_HOST_ACTIVITY_CLASS

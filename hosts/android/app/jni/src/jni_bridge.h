@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "bridge/Host.h"
+#include "app/Game.h"
 
 namespace android_host {
 
