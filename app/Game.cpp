@@ -87,6 +87,10 @@ void enterForeground() {
     if (AppDelegate* app = application()) app->applicationWillEnterForeground();
 }
 
+int truckCount() {
+    return ::truckCount();
+}
+
 bool startLevel(int truck, int level, LevelStart options) {
     if (findTruck(truck) == nullptr || level < 1 || level > NumberOfLevelsInLevelScreen) {
         stove::log("game: there is no level %d of truck %d", level, truck);

@@ -102,7 +102,9 @@ struct LevelStart {
     // for a player who has been through them.
     bool hintsDone = false;
 };
-// Sets up level `level` (1 to 50) of truck `truck` (1 to truckCount(), content/TruckRegistry.h)
+// How many trucks the game has: they are numbered 1 to truckCount().
+int truckCount();
+// Sets up level `level` (1 to 50) of truck `truck` (1 to truckCount())
 // with every booster off, as the level start screen does, and runs its play area. False, with
 // nothing changed on screen, for a truck or level out of range or a truck without a kitchen.
 bool startLevel(int truck, int level, LevelStart options = {});

@@ -106,16 +106,32 @@ SDL_Surface* SdlDevice::readFrame(std::string* error) const {
     return nullptr;
 }
 
-bool SdlDevice::writePng(SDL_Surface* frame, const std::string& path, std::string* error) {
+namespace {
+
+// The frame as an opaque RGB picture (its alpha is whatever blending left behind; a screenshot is
+// opaque), handed to `save`; the frame is freed.
+template <class Save>
+bool saveOpaque(SDL_Surface* frame, std::string* error, Save save) {
     if (!frame) return false;
-    // The frame's alpha is whatever blending left behind; a screenshot is opaque.
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
-    bool ok = rgb && savePng(rgb, path.c_str()) == 0;
+    bool ok = rgb && save(rgb);
     if (!ok && error) *error = SDL_GetError();
     if (rgb) SDL_FreeSurface(rgb);
     SDL_FreeSurface(frame);
     return ok;
+}
+
+}  // namespace
+
+bool SdlDevice::writePng(SDL_Surface* frame, const std::string& path, std::string* error) {
+    return saveOpaque(frame, error, [&](SDL_Surface* rgb) { return savePng(rgb, path.c_str()) == 0; });
+}
+
+bool SdlDevice::encodePng(SDL_Surface* frame, std::vector<unsigned char>& png,
+                          std::string* error) {
+    return saveOpaque(frame, error,
+                      [&](SDL_Surface* rgb) { return stove::encodePng(rgb, png) == 0 && !png.empty(); });
 }
 
 bool SdlDevice::saveScreenshot(const std::string& path, std::string* error) const {

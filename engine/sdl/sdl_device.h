@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,6 +60,9 @@ public:
     // (nullptr with the reason in *error), then the opaque PNG of them (frees the surface).
     SDL_Surface* readFrame(std::string* error) const;
     static bool writePng(SDL_Surface* frame, const std::string& path, std::string* error);
+    // The opaque PNG of a frame in memory, for a writer that checks its own writes (frees the
+    // surface); false with the reason in *error.
+    static bool encodePng(SDL_Surface* frame, std::vector<unsigned char>& png, std::string* error);
 
 private:
     SdlDevice() = default;

@@ -54,10 +54,10 @@ Loaded<ImageApi> loadImage() {
 #ifdef STOVE_IMAGE_LIBRARY
     ImageApi& a = l.api;
     Resolver<ImageApi>(STOVE_IMAGE_LIBRARY, l)("IMG_Init", a.init)("IMG_Quit", a.quit)(
-        "IMG_Load", a.load)("IMG_SavePNG", a.savePng)
+        "IMG_Load", a.load)("IMG_SavePNG", a.savePng)("IMG_SavePNG_RW", a.savePngRw)
         .done();
 #else
-    l.api = {IMG_Init, IMG_Quit, IMG_Load, IMG_SavePNG};
+    l.api = {IMG_Init, IMG_Quit, IMG_Load, IMG_SavePNG, IMG_SavePNG_RW};
     l.ok = true;
 #endif
     return l;
@@ -142,6 +142,46 @@ int savePng(SDL_Surface* surface, const char* file) {
     if (const ImageApi* img = imageApi(&why)) return img->savePng(surface, file);
     SDL_SetError("%s", why.c_str());
     return -1;
+}
+
+int encodePng(SDL_Surface* surface, std::vector<unsigned char>& out) {
+    out.clear();
+    std::string why;
+    const ImageApi* img = imageApi(&why);
+    if (!img) {
+        SDL_SetError("%s", why.c_str());
+        return -1;
+    }
+    // A stream that only grows the buffer: nothing can be half written to it, so what the
+    // library reports is all there is to know.
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return -1;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+        // Only the writer's own position (the end) can be asked for.
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return end;
+        return SDL_SetError("a PNG in memory is written straight through");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    const int result = img->savePngRw(surface, rw, 1);
+    if (result != 0) out.clear();
+    return result;
 }
 
 const MixerApi* mixerApi(std::string* why) {

@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 namespace stove {
 
@@ -22,6 +23,7 @@ struct ImageApi {
     void(SDLCALL* quit)();
     SDL_Surface*(SDLCALL* load)(const char* file);
     int(SDLCALL* savePng)(SDL_Surface* surface, const char* file);
+    int(SDLCALL* savePngRw)(SDL_Surface* surface, SDL_RWops* destination, int freeDestination);
 };
 
 struct MixerApi {
@@ -74,5 +76,7 @@ void initPictures(int flags);
 void quitPictures();
 SDL_Surface* loadPicture(const char* file);
 int savePng(SDL_Surface* surface, const char* file);
+// The PNG of a surface into memory (`out` replaced); -1 with the reason in SDL_GetError.
+int encodePng(SDL_Surface* surface, std::vector<unsigned char>& out);
 
 }  // namespace stove

@@ -16,6 +16,7 @@
 #include "frame_gate.h"
 #include "input_replay.h"
 #include "input_script.h"
+#include "output_files.h"
 #include "quit_signal.h"
 #include "runtime/director.h"
 #include "scene/scene.h"
@@ -109,8 +110,11 @@ bool DesktopApp::boot(std::string* error) {
     services.seed = seed_;
     if (!options_.recordPath.empty()) {
         // The save as the run finds it goes with the recording: a replay starts from it.
-        const std::string copy = snapshotStore(store, options_.recordPath + ".db");
-        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(copy), error);
+        std::string copy;
+        if (!snapshotStore(store, options_.recordPath + ".db", options_.overwrite, copy, error))
+            return false;
+        recorder_ = InputRecorder::open(options_.recordPath, recordingHeader(copy),
+                                        options_.overwrite, error);
         if (!recorder_) return false;
     }
     if (!makeParentDirs(store))
@@ -286,8 +290,10 @@ bool DesktopApp::bootWindow(stove::ServicesDesc& services, std::string* error) {
     stove::log("desktop: %s renderer%s", device_->rendererName().c_str(),
                headless_ ? ", headless" : "");
 
-    services.renderer = std::make_unique<FrameGate>(std::make_unique<stove::SdlRenderer>(device_),
-                                                    [this] { return drawing_; });
+    auto renderer = std::make_unique<stove::SdlRenderer>(device_);
+    sdlRenderer_ = renderer.get();
+    services.renderer =
+        std::make_unique<FrameGate>(std::move(renderer), [this] { return drawing_; });
     PicturesAhead ahead = pictures_.get();
     decoder_ = ahead.decoder;
     services.imageLoader =
@@ -331,25 +337,6 @@ void DesktopApp::refit(int w, int h) {
 
 bool DesktopApp::scriptFinished() const {
     return !script_ || script_->finished();
-}
-
-std::string snapshotStore(const std::string& store, const std::string& copy) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (const char* part : {"", "-wal"}) fs::remove(copy + part, ec);
-    // Only a save file is copied: a store in memory, a missing one (a first run) or a device at
-    // the path leaves nothing to copy.
-    if (store == ":memory:" || !fs::is_regular_file(store, ec)) return "";
-    for (const char* part : {"", "-wal"}) {
-        const std::string from = store + part;
-        if (!fs::is_regular_file(from, ec)) continue;
-        if (!fs::copy_file(from, copy + part, fs::copy_options::overwrite_existing, ec)) {
-            stove::log("desktop: cannot copy the store for the recording: %s",
-                       ec.message().c_str());
-            return "";
-        }
-    }
-    return copy;
 }
 
 std::vector<std::string> DesktopApp::recordingHeader(const std::string& storeCopy) const {
@@ -421,11 +408,15 @@ void DesktopApp::frame(float dt) {
         stove::Director& d = stove::director();
         d.getRenderer().render(d.getDrawList(), d.getViewport());
         overlay_->draw(*ads_, w, h);
+        const int calls = sdlRenderer_ ? sdlRenderer_->lastGeometryCalls() : 0;
         shot = device_->readFrame(&why);
         shotTaken_ = true;
-        if (shot && stove::SdlDevice::writePng(shot, options_.screenshotPath, &why)) {
-            std::printf("curbside: screenshot %s (%dx%d) after %.2f s\n",
-                        options_.screenshotPath.c_str(), w, h, gameTime_);
+        std::vector<unsigned char> png;
+        // Checked all the way to the disk: the picture is whole under its name, or not there.
+        if (shot && stove::SdlDevice::encodePng(shot, png, &why) &&
+            writeFileWhole(options_.screenshotPath, png, options_.overwrite, &why)) {
+            std::printf("curbside: screenshot %s (%dx%d) after %.2f s, %d draw calls\n",
+                        options_.screenshotPath.c_str(), w, h, gameTime_, calls);
         } else {
             std::fprintf(stderr, "curbside: cannot save %s: %s\n", options_.screenshotPath.c_str(),
                          why.c_str());
@@ -480,6 +471,7 @@ void DesktopApp::shutdown() {
     audio_ = nullptr;
     game::uninstall();
     decoder_.reset();
+    sdlRenderer_ = nullptr;
     overlay_.reset();
     input_.reset();
     ads_.reset();

@@ -29,6 +29,7 @@ class SdlAudio;
 class SdlDevice;
 class SdlInput;
 class SdlPictureDecoder;
+class SdlRenderer;
 }  // namespace stove
 
 namespace desktop {
@@ -120,6 +121,8 @@ private:
     std::shared_ptr<stove::SdlPictureDecoder> decoder_;
     // The audio service's backend while it is installed (it opens after the first frame).
     stove::SdlAudio* audio_ = nullptr;
+    // The renderer under the frame gate, which counts a frame's draw calls.
+    stove::SdlRenderer* sdlRenderer_ = nullptr;
     bool booted_ = false;
     bool quit_ = false;
     bool windowAway_ = false;
@@ -142,10 +145,6 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     std::unique_ptr<InputRecorder> recorder_;
 };
-
-// Copies the save file at `store` (and its write-ahead log) to `copy`; the copy's path, or empty
-// when there is no save file to copy (a first run, a store in memory).
-std::string snapshotStore(const std::string& store, const std::string& copy);
 
 // Whether a display can be reached (an X or Wayland session, or an SDL driver chosen by hand).
 bool displayAvailable();

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "ad_overlay.h"
 #include "core/log.h"
+#include "output_files.h"
 #include "simulated_ads.h"
 
 namespace desktop {
@@ -22,20 +26,32 @@ void DesktopHost::showRewardedVideo() { ads_.showRewardedVideo(); }
 void DesktopHost::analyticsEvent(const std::string& text) {
     stove::log("analytics: %s", text.c_str());
     if (analyticsLog_.empty()) return;
-    // Opened per event: events are rare (level ends) and each line is on disk at once.
-    FILE* f = makeParentDirs(analyticsLog_) ? std::fopen(analyticsLog_.c_str(), "a") : nullptr;
-    if (!f) {
-        if (!logFailed_) stove::log("analytics: cannot write %s", analyticsLog_.c_str());
-        logFailed_ = true;
-        return;
+    // Opened per event: events are rare (level ends) and each line is on disk at once. Only a
+    // regular file is appended to, and opening it never waits (a pipe nobody reads would hold the
+    // game still).
+    std::string why = "cannot create its folder";
+    const int fd = makeParentDirs(analyticsLog_) ? openOutputFile(analyticsLog_, false, true, &why)
+                                                 : -1;
+    bool written = fd >= 0;
+    if (written) {
+        std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        const std::string line = std::string(stamp) + " " + text + "\n";
+        written = writeAll(fd, line.data(), line.size());
+        if (!written) why = std::strerror(errno);
+        if (::close(fd) != 0 && written) {
+            written = false;
+            why = std::strerror(errno);
+        }
     }
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::fprintf(f, "%s %s\n", stamp, text.c_str());
-    std::fclose(f);
+    if (!written && !logFailed_) {
+        reportWriteFailure("the analytics log " + quoted(analyticsLog_, analyticsLog_.size()) +
+                           " cannot be written: " + why);
+        logFailed_ = true;
+    }
 }
 
 void DesktopHost::exitPopup() {

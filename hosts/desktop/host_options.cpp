@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "content/TruckRegistry.h"
+#include "app/Game.h"
+#include "output_files.h"
 
 namespace desktop {
 
@@ -35,7 +36,7 @@ std::string hostUsage() {
            "  --analytics-log PATH  where analytics events are appended, one a line\n"
            "  --seed N              seed of the game's random engine\n"
            "  --level T:L           start straight in level L (1-50) of truck T (1-" +
-           std::to_string(truckCount()) +
+           std::to_string(game::truckCount()) +
            ")\n"
            "  --truck T --level L   the same, as two options\n"
            "  --screenshot FILE     save a PNG of the window after --after seconds, then exit\n"
@@ -49,6 +50,8 @@ std::string hostUsage() {
            "  --input FILE          play the timed events of FILE (taps, drags, back key, ...)\n"
            "  --record FILE         write every input event of the run to FILE, to replay with\n"
            "                        --input FILE and the same --seed\n"
+           "  --overwrite           let --record (and its FILE.db) and --screenshot replace\n"
+           "                        files already there (refused otherwise)\n"
            "  --pace full|human     the bot's pace in --simulate: at once (default) or a\n"
            "                        person's reaction delay and taps per second\n"
            "  --hints               in --simulate, the level's first-time kitchen hints too\n"
@@ -87,6 +90,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.secondChance = true;
         } else if (a == "--hints") {
             o.hints = true;
+        } else if (a == "--overwrite") {
+            o.overwrite = true;
         } else if (a == "--pace") {
             if (!value(o.pace) || (o.pace != "full" && o.pace != "human"))
                 return fail("--pace needs full or human");
@@ -104,9 +109,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
                 return fail("--seed needs a number from 0 to 4294967295");
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--truck") {
-            if (!value(v) || !toInt(v, n) || !inRange(n, 1, truckCount()))
+            if (!value(v) || !toInt(v, n) || !inRange(n, 1, game::truckCount()))
                 return fail("--truck needs a truck number from 1 to " +
-                            std::to_string(truckCount()));
+                            std::to_string(game::truckCount()));
             truckFlag = static_cast<int>(n);
         } else if (a == "--level") {
             if (!value(v)) return fail("--level needs T:L or a level number");
@@ -117,9 +122,9 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
                     return fail("--level needs a level number from 1 to 50");
                 levelOnly = static_cast<int>(n);
             } else {
-                if (!toInt(v.substr(0, colon), t) || !inRange(t, 1, truckCount()) ||
+                if (!toInt(v.substr(0, colon), t) || !inRange(t, 1, game::truckCount()) ||
                     !toInt(v.substr(colon + 1), n) || !inRange(n, 1, 50))
-                    return fail("--level needs T:L with truck 1-" + std::to_string(truckCount()) +
+                    return fail("--level needs T:L with truck 1-" + std::to_string(game::truckCount()) +
                                 " and level 1-50, as in 1:5");
                 o.truck = static_cast<int>(t);
                 o.level = static_cast<int>(n);
@@ -141,7 +146,7 @@ ParseResult parseHostOptions(const std::vector<std::string>& args) {
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else {
-            return fail("unknown option: " + a);
+            return fail("unknown option: " + quoted(a));
         }
     }
 

@@ -41,6 +41,8 @@ struct HostOptions {
     // --simulate plays the level's first-time kitchen hints as a new player sees them (they
     // count as shown otherwise).
     bool hints = false;
+    // The recording, its copy of the save and the screenshot may replace files already there.
+    bool overwrite = false;
     bool help = false;
 };
 

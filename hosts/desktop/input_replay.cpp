@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
+#include "output_files.h"
 #include "runtime/director.h"
 #include "sdl/sdl_device.h"
 
@@ -142,35 +144,49 @@ void ScriptPlayer::play(double frameStart) {
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path,
                                                    const std::vector<std::string>& header,
-                                                   std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "w");
+                                                   bool replace, std::string* error) {
+    std::string why;
+    const int fd = openOutputFile(path, replace, false, &why);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
     if (f == nullptr) {
-        if (error) *error = "cannot write the recording " + path + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        if (error) *error = "cannot write the recording: " + (fd < 0 ? why : std::strerror(errno));
         return nullptr;
     }
     std::unique_ptr<InputRecorder> r(new InputRecorder(f, path));
     for (const std::string& line : header) r->comment(line);
+    if (r->failed_) {
+        if (error) *error = "cannot write the recording " + quoted(path, path.size());
+        return nullptr;
+    }
     return r;
 }
 
 InputRecorder::~InputRecorder() {
     flushPending();
-    std::fclose(file_);
+    const bool closed = std::fclose(file_) == 0;
+    if (!closed && !failed_)
+        reportWriteFailure("the recording " + quoted(path_, path_.size()) +
+                           " cannot be written: " + std::strerror(errno));
+}
+
+void InputRecorder::line(const std::string& text) {
+    if (failed_) return;
+    if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) {
+        // A full disk ends the recording, not the game; the run's exit code says so.
+        failed_ = true;
+        reportWriteFailure("the recording " + quoted(path_, path_.size()) +
+                           " cannot be written on: " + std::strerror(errno));
+    }
 }
 
 void InputRecorder::comment(const std::string& text) {
     flushPending();
-    if (std::fprintf(file_, "# %s\n", text.c_str()) < 0 || std::fflush(file_) != 0) failed_ = true;
+    line("# " + text);
 }
 
 void InputRecorder::write(const InputEvent& e) {
-    if (failed_) return;
-    if (std::fprintf(file_, "%s\n", formatInputEvent(e).c_str()) < 0 || std::fflush(file_) != 0) {
-        // A full disk ends the recording, not the game.
-        failed_ = true;
-        std::fprintf(stderr, "curbside: the recording %s cannot be written on: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
+    line(formatInputEvent(e));
 }
 
 void InputRecorder::flushPending() {

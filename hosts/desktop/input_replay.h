@@ -75,11 +75,12 @@ private:
 
 class InputRecorder {
 public:
-    // Creates (or empties) the file and writes the header lines as comments. Null, with a
-    // reason, when the file cannot be written.
+    // Creates the file (or, with `replace`, empties one already there) and writes the header
+    // lines as comments. Null, with a reason, when it cannot be written or is not a regular file
+    // (output_files.h). A line that cannot be written later ends the recording and is reported.
     static std::unique_ptr<InputRecorder> open(const std::string& path,
                                                const std::vector<std::string>& header,
-                                               std::string* error);
+                                               bool replace, std::string* error);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -99,6 +100,7 @@ public:
 private:
     InputRecorder(FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
     void write(const InputEvent& e);
+    void line(const std::string& text);
     void flushPending();
 
     struct Pending {

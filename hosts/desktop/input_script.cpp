@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "output_files.h"
 
 namespace desktop {
 
@@ -78,12 +78,12 @@ std::vector<std::string> words(std::string_view line) {
 std::string readEvent(const std::vector<std::string>& w, InputEvent& e) {
     if (w[0] != "at" || w.size() < 3) return "expected \"at SECONDS EVENT ...\"";
     if (!toNumber(w[1], e.at) || e.at < 0.0 || e.at > kMaxSeconds)
-        return "the time \"" + w[1] + "\" is not a number of seconds from 0 to 86400";
+        return "the time \"" + quoted(w[1]) + "\" is not a number of seconds from 0 to 86400";
     const Word* word = nullptr;
     for (const Word& candidate : kWords)
         if (w[2] == candidate.name) word = &candidate;
     if (word == nullptr)
-        return "unknown event \"" + w[2] +
+        return "unknown event \"" + quoted(w[2]) +
                "\" (tap, drag, down, move, up, back, background, foreground, video-done, "
                "video-fail, resize, quit)";
     e.kind = word->kind;
@@ -92,7 +92,7 @@ std::string readEvent(const std::vector<std::string>& w, InputEvent& e) {
         return std::string("expected \"") + word->usage + "\"";
     double n[6] = {};
     for (int i = 0; i < given; ++i)
-        if (!toNumber(w[3 + i], n[i])) return "\"" + w[3 + i] + "\" is not a number";
+        if (!toNumber(w[3 + i], n[i])) return "\"" + quoted(w[3 + i]) + "\" is not a number";
 
     switch (e.kind) {
         case Kind::Tap:
@@ -145,6 +145,12 @@ InputScript parseInputScript(std::string_view text, const std::string& name) {
         const std::string_view raw = line;
         pos = end + 1;
         ++lineNo;
+        if (raw.size() > kMaxInputLineBytes) {
+            script.events.clear();
+            script.error = name + " line " + std::to_string(lineNo) + ": longer than " +
+                           std::to_string(kMaxInputLineBytes) + " bytes: \"" + quoted(raw) + "\"";
+            return script;
+        }
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -175,7 +181,7 @@ InputScript parseInputScript(std::string_view text, const std::string& name) {
         if (!why.empty()) {
             script.events.clear();
             script.error = name + " line " + std::to_string(lineNo) + ": " + why + ": \"" +
-                           std::string(trimmed(raw)) + "\"";
+                           quoted(trimmed(raw)) + "\"";
             return script;
         }
         script.events.push_back(e);
@@ -185,15 +191,13 @@ InputScript parseInputScript(std::string_view text, const std::string& name) {
 }
 
 InputScript loadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!readRegularFile(path, kMaxInputScriptBytes, text, &why)) {
         InputScript bad;
-        bad.error = "cannot read the input script " + path;
+        bad.error = "the input script: " + why;
         return bad;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path);
+    return parseInputScript(text, quoted(path, path.size()));
 }
 
 std::string formatInputEvent(const InputEvent& e) {

@@ -60,9 +60,11 @@ struct InputScript {
     std::string error;
 };
 
-// Reads a script's text; `name` goes into the error message ("NAME line 4: ...").
+// Reads a script's text; `name` goes into the error message ("NAME line 4: ..."), which quotes the
+// bad line escaped and cut short (output_files.h). A line longer than 4096 bytes is an error.
 InputScript parseInputScript(std::string_view text, const std::string& name);
-// Reads a script file; a file that cannot be read is an error as well.
+// Reads a script file; a file that cannot be read, is not a regular file (a folder, a pipe, a
+// device) or is larger than 64 MB is an error as well.
 InputScript loadInputScript(const std::string& path);
 
 // One event as a line of the format (without the newline), as --record writes it.

@@ -6,6 +6,7 @@
 
 #include "desktop_app.h"
 #include "host_options.h"
+#include "output_files.h"
 #include "quit_signal.h"
 #include "simulate.h"
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
     }
     desktop::installQuitSignals();
     desktop::DesktopApp app(options);
+    // Files the run would write over the save, one another, or something it did not make.
+    if (std::string why = desktop::outputFilesProblem(options, app.storePath(), app.analyticsPath());
+        !why.empty()) {
+        std::fprintf(stderr, "curbside: %s\n", why.c_str());
+        return 2;
+    }
     if (app.headless() && !capture) {
         std::fprintf(stderr,
                      "curbside: running headless, nothing would be seen. Take a picture with\n"
@@ -63,12 +70,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     int code = options.simulate ? desktop::runSimulation(app, options) : app.run();
+    // A recording or analytics line that did not reach the disk fails the run.
+    app.saveForExit();
+    if (code == 0 && desktop::writeFailed()) code = 1;
     // The store is on disk; the graphics driver and the sound server would take their time to
     // be taken down one by one (a software GL driver first draws every frame still queued), so
     // the system does it instead and the window goes at once. The sanitizer build takes
     // everything down itself, so its leak check still sees the game's own memory.
 #if !CURBSIDE_FULL_TEARDOWN
-    app.saveForExit();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

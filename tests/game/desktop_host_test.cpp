@@ -1,6 +1,9 @@
 // The desktop host's own rules: its command line, the timing of the simulated ads, and the
 // analytics log it keeps.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -226,6 +229,28 @@ TEST(DesktopHostBridge, AnalyticsEventsAreAppendedOneALine) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find(" LevelSuccess_T1_L30"), std::string::npos);
     EXPECT_NE(lines[2].find(" LevelFail_T2_L7_Coin200_40"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// A pipe at the log's path, with nobody reading it or with a reader, is never opened to wait on
+// nor written into: the level's end goes on at once.
+TEST(DesktopHostBridge, AnAnalyticsLogThatIsAPipeIsNeverWaitedOn) {
+    fs::path dir = fs::temp_directory_path() / ("curbside_analytics_pipe_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path pipe = dir / "analytics.log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    AdLog log;
+    SimulatedAds ads = makeAds(log, false);
+    desktop::DesktopHost host(ads, pipe.string());
+    host.analyticsEvent("LevelSuccess_T1_L30");
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    host.analyticsEvent("LevelSuccess_T1_L40");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing is written into a pipe";
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(pipe));
     fs::remove_all(dir);
 }
 

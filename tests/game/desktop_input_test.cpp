@@ -490,9 +490,20 @@ TEST_F(DesktopInputTest, ARecordingKeepsACopyOfTheSaveItStartedFrom) {
     EXPECT_NE(read(o.recordPath).find("--store replay.db"), std::string::npos)
         << read(o.recordPath);
 
-    // A first run has no save to copy, and an old copy beside the recording is not left to
-    // mislead.
+    // Recording again onto the same files is refused: the old recording and its copy stay.
     fs::remove(options_.storePath);
+    {
+        DesktopApp again(o);
+        std::string error;
+        EXPECT_FALSE(again.boot(&error));
+        EXPECT_NE(error.find("--overwrite"), std::string::npos) << error;
+    }
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_NE(read(o.recordPath).find("--store replay.db"), std::string::npos);
+
+    // Told to overwrite them: a first run has no save to copy, and the old copy beside the
+    // recording is not left to mislead.
+    o.overwrite = true;
     { auto app = boot(o); }
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_NE(read(o.recordPath).find("fresh store"), std::string::npos);

@@ -6,7 +6,7 @@
 //
 //   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 //   build/tools/bench/startup_timing -n 15 -- build/hosts/desktop/curbside --headless
-//       --screenshot /tmp/shot.png --after 0          (one line)
+//       --overwrite --screenshot /tmp/shot.png --after 0          (one line)
 //
 // Options: -n RUNS (default 10), --baseline 'COMMAND' (default: bare_sdl_start next to this
 // program), --also 'COMMAND' (another build of the game, say, timed in the same rounds; may be

@@ -516,8 +516,9 @@ int main(int argc, char** argv) {
             break;
         }
         if (round % 10 == 0) {
-            pid_t clean = spawnHost({o.host, "--headless", "--screenshot", shot, "--after", "0.2",
-                                     "--store", save.string()});
+            // The same picture every time: --overwrite lets it replace the last one.
+            pid_t clean = spawnHost({o.host, "--headless", "--overwrite", "--screenshot", shot,
+                                     "--after", "0.2", "--store", save.string()});
             int st = 0;
             waitpid(clean, &st, 0);
             ++cleanLaunches;
