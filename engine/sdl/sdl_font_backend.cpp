@@ -1,7 +1,6 @@
 #include "sdl/sdl_font_backend.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "core/log.h"
 #include "sdl/sdl_device.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_texture.h"
 #include "services/file_system.h"
 
@@ -45,13 +45,13 @@ SDL_Color sdlColor(Color4B c) {
 
 }  // namespace
 
-SdlFontBackend::SdlFontBackend(std::shared_ptr<SdlDevice> device) : device_(std::move(device)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) log("font: SDL_ttf cannot start: %s", TTF_GetError());
-}
+// The font library loads when the first line is measured or drawn, not when the backend is made:
+// the first frame needs no text.
+SdlFontBackend::SdlFontBackend(std::shared_ptr<SdlDevice> device) : device_(std::move(device)) {}
 
 SdlFontBackend::~SdlFontBackend() {
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f) ttf_->closeFont(f);
 }
 
 std::string SdlFontBackend::pathOf(const FontSpec& spec) {
@@ -68,14 +68,28 @@ TTF_Font* SdlFontBackend::open(const std::string& path, int pixels, bool bold, i
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    TTF_Font* f = TTF_OpenFontDPI(path.c_str(), pixels, kDpi, kDpi);
-    if (!f) {
-        log("font: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+    if (!ttf_) {
+        std::string why;
+        ttf_ = fontApi(&why);
+        if (!ttf_) {
+            log("font: SDL_ttf cannot start: %s", why.c_str());
+            failed_.insert(path);
+            return nullptr;
+        }
+    }
+    if (!ttf_->wasInit() && ttf_->init() != 0) {
+        log("font: SDL_ttf cannot start: %s", SDL_GetError());
         failed_.insert(path);
         return nullptr;
     }
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    TTF_Font* f = ttf_->openFontDpi(path.c_str(), pixels, kDpi, kDpi);
+    if (!f) {
+        log("font: cannot open \"%s\": %s", path.c_str(), SDL_GetError());
+        failed_.insert(path);
+        return nullptr;
+    }
+    if (bold) ttf_->setFontStyle(f, TTF_STYLE_BOLD);
+    if (outline > 0) ttf_->setFontOutline(f, outline);
     fonts_.emplace(key, f);
     return f;
 }
@@ -84,14 +98,14 @@ float SdlFontBackend::measureLine(const FontSpec& spec, const std::string& text)
     TTF_Font* f = open(pathOf(spec), eighths(spec.size), spec.bold, 0);
     if (!f) return fallback_.measureLine(spec, text);
     int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0.0f;
+    if (text.empty() || ttf_->sizeUtf8(f, text.c_str(), &w, &h) != 0) return 0.0f;
     return static_cast<float>(w);
 }
 
 float SdlFontBackend::lineHeight(const FontSpec& spec) {
     TTF_Font* f = open(pathOf(spec), eighths(spec.size), spec.bold, 0);
     if (!f) return fallback_.lineHeight(spec);
-    return static_cast<float>(TTF_FontLineSkip(f));
+    return static_cast<float>(ttf_->fontLineSkip(f));
 }
 
 std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const std::string& text) {
@@ -120,10 +134,10 @@ std::shared_ptr<Texture> SdlFontBackend::renderLine(const FontSpec& spec, const 
     SDL_Surface* body = nullptr;
     SDL_Surface* rim = nullptr;
     if (!text.empty()) {
-        body = TTF_RenderUTF8_Blended(fill, text.c_str(), sdlColor(spec.textColor));
+        body = ttf_->renderUtf8Blended(fill, text.c_str(), sdlColor(spec.textColor));
         if (op > 0) {
             if (TTF_Font* stroke = open(path, px, spec.bold, op))
-                rim = TTF_RenderUTF8_Blended(stroke, text.c_str(), sdlColor(spec.outlineColor));
+                rim = ttf_->renderUtf8Blended(stroke, text.c_str(), sdlColor(spec.outlineColor));
         }
     }
     // The texture is drawn at the measured size in points; when the rasterised line comes out a

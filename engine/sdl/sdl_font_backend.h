@@ -20,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace stove {
 
 class SdlDevice;
+struct FontApi;
 
 class SdlFontBackend : public FontBackend {
 public:
@@ -48,6 +49,8 @@ private:
     TTF_Font* open(const std::string& path, int pixels, bool bold, int outline);
 
     std::shared_ptr<SdlDevice> device_;
+    // The font library, once the first font is opened.
+    const FontApi* ttf_ = nullptr;
     NullFontBackend fallback_;
     std::map<Key, TTF_Font*> fonts_;
     std::set<std::string> failed_;

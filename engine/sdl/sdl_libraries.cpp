@@ -1,8 +1,10 @@
 #include "sdl/sdl_libraries.h"
 
+#include <atomic>
+#include <future>
 #include <mutex>
 
-#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY)
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY)
 #include <dlfcn.h>
 #endif
 
@@ -17,7 +19,7 @@ struct Loaded {
     std::string why;
 };
 
-#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY)
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY)
 
 // Looks up each named function of a library loaded for the whole run (its threads and the data it
 // hands out outlive any one user), filling `l.why` with the first thing missing.
@@ -79,6 +81,29 @@ Loaded<MixerApi> loadMixer() {
         Mix_Pause,      Mix_Resume,    Mix_Playing};
     l.ok = true;
 #endif
+    return l;
+}
+
+Loaded<FontApi> loadFonts() {
+    Loaded<FontApi> l;
+#ifdef STOVE_FONT_LIBRARY
+    FontApi& a = l.api;
+    Resolver<FontApi>(STOVE_FONT_LIBRARY, l)("TTF_WasInit", a.wasInit)("TTF_Init", a.init)(
+        "TTF_Quit", a.quit)("TTF_OpenFont", a.openFont)("TTF_OpenFontDPI", a.openFontDpi)(
+        "TTF_CloseFont", a.closeFont)("TTF_SetFontStyle", a.setFontStyle)(
+        "TTF_SetFontOutline", a.setFontOutline)("TTF_SizeUTF8", a.sizeUtf8)(
+        "TTF_FontLineSkip", a.fontLineSkip)("TTF_RenderUTF8_Blended", a.renderUtf8Blended)
+        .done();
+#else
+    l.api = {TTF_WasInit,      TTF_Init,     TTF_Quit,         TTF_OpenFont,
+             TTF_OpenFontDPI,  TTF_CloseFont, TTF_SetFontStyle, TTF_SetFontOutline,
+             TTF_SizeUTF8,     TTF_FontLineSkip, TTF_RenderUTF8_Blended};
+    l.ok = true;
+#endif
+    if (l.ok && !l.api.wasInit() && l.api.init() != 0) {
+        l.why = std::string("the font library cannot start: ") + SDL_GetError();
+        l.ok = false;
+    }
     return l;
 }
 
@@ -164,6 +189,33 @@ const MixerApi* mixerApi(std::string* why) {
     static Loaded<MixerApi> loaded;
     std::call_once(once, [] { loaded = loadMixer(); });
     return answer(loaded, why);
+}
+
+namespace {
+// Set once anything asked for the font library, so that quitting never loads it.
+std::atomic<bool> fontsAsked{false};
+}  // namespace
+
+const FontApi* fontApi(std::string* why) {
+    fontsAsked.store(true);
+    static std::once_flag once;
+    // Never destroyed: a worker may still be loading it while the program ends.
+    static Loaded<FontApi>& loaded = *new Loaded<FontApi>;
+    std::call_once(once, [] { loaded = loadFonts(); });
+    return answer(loaded, why);
+}
+
+void loadFontsAhead() {
+    // Waited for at exit, so the library is never half loaded when the program ends.
+    static std::once_flag once;
+    static std::future<void> ahead;
+    std::call_once(once, [] { ahead = std::async(std::launch::async, [] { fontApi(); }); });
+}
+
+void quitFonts() {
+    if (!fontsAsked.load()) return;
+    if (const FontApi* ttf = fontApi())
+        if (ttf->wasInit()) ttf->quit();
 }
 
 }  // namespace stove

@@ -1,14 +1,17 @@
 // The SDL companion libraries that the engine reaches through tables of their functions rather
-// than linking them: the picture library and the sound library. On a desktop each is loaded the
-// first time its table is asked for, so neither (nor the dozens of decoders they pull in) is
-// loaded before the program's first line runs: the host asks for the picture library on a worker
-// thread while its window opens, and for the sound library after its first frame. Where they are
-// linked into the program (Android) the tables point at them directly.
+// than linking them: the picture library, the sound library and the font library. On a desktop
+// each is loaded the first time its table is asked for, so none of them (nor the dozens of
+// decoders, font engines and shapers they pull in) is loaded before the program's first line
+// runs: the host asks for the picture library on a worker thread while its window opens, for the
+// sound library after its first frame, and the font library loads on a worker after the first
+// frame too (the title shows no text at first). Where they are linked into the program (Android)
+// the tables point at them directly.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 
 #include <string>
 #include <vector>
@@ -39,11 +42,33 @@ struct MixerApi {
     int(SDLCALL* playing)(int channel);
 };
 
+struct FontApi {
+    SDL_bool(SDLCALL* wasInit)();
+    int(SDLCALL* init)();
+    void(SDLCALL* quit)();
+    TTF_Font*(SDLCALL* openFont)(const char* file, int pointSize);
+    TTF_Font*(SDLCALL* openFontDpi)(const char* file, int pointSize, unsigned hdpi, unsigned vdpi);
+    void(SDLCALL* closeFont)(TTF_Font* font);
+    void(SDLCALL* setFontStyle)(TTF_Font* font, int style);
+    void(SDLCALL* setFontOutline)(TTF_Font* font, int outline);
+    int(SDLCALL* sizeUtf8)(TTF_Font* font, const char* text, int* w, int* h);
+    int(SDLCALL* fontLineSkip)(const TTF_Font* font);
+    SDL_Surface*(SDLCALL* renderUtf8Blended)(TTF_Font* font, const char* text, SDL_Color fg);
+};
+
 // Each table, loading its library the first time (safe from any thread; later calls return at
 // once). nullptr, with the reason in `why`, when the library or one of its functions is missing;
 // the answer does not change afterwards.
 const ImageApi* imageApi(std::string* why = nullptr);
 const MixerApi* mixerApi(std::string* why = nullptr);
+// The font library's table, started up (TTF_Init) once it is loaded.
+const FontApi* fontApi(std::string* why = nullptr);
+
+// Starts loading the font library on a worker thread (once; later calls do nothing), so that the
+// first label drawn does not wait for it on the main thread.
+void loadFontsAhead();
+// Shuts the font library down when it was loaded; never loads it for that.
+void quitFonts();
 
 // The picture library's calls as the engine makes them; without the library they fail as SDL
 // calls do (nullptr or -1, the reason in SDL_GetError) and starting up or quitting does nothing.

@@ -1,33 +1,35 @@
 #include "ad_overlay.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
+#include "sdl/sdl_libraries.h"
 #include "simulated_ads.h"
 
 namespace desktop {
 
 AdOverlay::AdOverlay(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), fontFile_(fontFile) {
-    if (!TTF_WasInit()) TTF_Init();
-}
+    : renderer_(renderer), fontFile_(fontFile) {}
 
 AdOverlay::~AdOverlay() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (const stove::FontApi* ttf = fonts_.empty() ? nullptr : stove::fontApi())
+        for (auto& [size, f] : fonts_)
+            if (f) ttf->closeFont(f);
 }
 
 void AdOverlay::text(const std::string& s, int pixelSize, int cx, int cy) {
     auto key = std::make_pair(s, pixelSize);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
+        // The font library loads with the first advert's text, not with the window.
+        const stove::FontApi* ttf = stove::fontApi();
         TTF_Font*& font = fonts_[pixelSize];
-        if (!font) font = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        if (!font && ttf) font = ttf->openFont(fontFile_.c_str(), pixelSize);
         SDL_Texture* t = nullptr;
         if (font) {
-            if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), {255, 255, 255, 255})) {
+            if (SDL_Surface* surf = ttf->renderUtf8Blended(font, s.c_str(), {255, 255, 255, 255})) {
                 t = SDL_CreateTextureFromSurface(renderer_, surf);
                 SDL_FreeSurface(surf);
             }

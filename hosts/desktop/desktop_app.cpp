@@ -1,7 +1,6 @@
 #include "desktop_app.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -398,8 +397,9 @@ void DesktopApp::frame(float dt) {
         SDL_RenderPresent(device_->renderer());
         ++framesShown_;
     }
-    // The sound library loads once the first frame is out, not on the way to it.
+    // The sound and font libraries load once the first frame is out, not on the way to it.
     if (audio_) audio_->openInBackground();
+    stove::loadFontsAhead();
     if (shotDue) {
         // The picture is taken after the frame is presented, so that taking it never holds the
         // frame back. What a presented frame leaves behind is undefined, so the same frame is
@@ -479,7 +479,7 @@ void DesktopApp::shutdown() {
     booted_ = false;
     if (!device_) return;
     device_.reset();
-    TTF_Quit();
+    stove::quitFonts();
     stove::quitPictures();
     SDL_Quit();
 }

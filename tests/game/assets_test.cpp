@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -216,8 +217,13 @@ TEST(AssetPack, HoldsEveryManifestEntryInItsRealFormat) {
         if (e.kind == "image") {
             ASSERT_GE(bytes.size(), 24u) << e.name;
             EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << e.name;
-            EXPECT_EQ(bigEndian32(bytes, 16), uint32_t(e.size.width)) << e.name << " width";
-            EXPECT_EQ(bigEndian32(bytes, 20), uint32_t(e.size.height)) << e.name << " height";
+            // At its size, or at the fewer pixels its entry asks for.
+            uint32_t w = uint32_t(e.size.width), h = uint32_t(e.size.height);
+            if (const std::string px = argument(e, "pixels"); !px.empty()) {
+                ASSERT_EQ(std::sscanf(px.c_str(), "%ux%u", &w, &h), 2) << e.name;
+            }
+            EXPECT_EQ(bigEndian32(bytes, 16), w) << e.name << " width";
+            EXPECT_EQ(bigEndian32(bytes, 20), h) << e.name << " height";
         } else if (e.kind == "sound") {
             ASSERT_GE(bytes.size(), 1000u) << e.name << " is too short to be a sound";
             bool id3 = bytes.compare(0, 3, "ID3") == 0;

@@ -13,7 +13,7 @@ Each page is `Atlas_<group>_<n>.png`; its sidecar `Atlas_<group>_<n>.frames` is 
     page <width> <height>
     frame <x> <y> <width> <height> <file name, to the end of the line>
 
-A frame is the picture's pixels exactly, at its manifest size, never rotated or trimmed, with its
+A frame is the picture's pixels exactly, at its size in pixels, never rotated or trimmed, with its
 edge pixels repeated PAD pixels outwards so that smooth filtering at the frame's edge reads what it
 would read at the edge of the picture alone. The single picture files stay in the pack too.
 """
@@ -39,7 +39,8 @@ def group_of(entry):
     explicit = entry.arg("atlas")
     if explicit:
         return None if explicit == "none" else explicit
-    if entry.width + 2 * PAD > PAGE or entry.height + 2 * PAD > PAGE:
+    pw, ph = entry.pixels()
+    if pw + 2 * PAD > PAGE or ph + 2 * PAD > PAGE:
         return None
     for prefix, group in PREFIX_GROUPS:
         if entry.name.startswith(prefix):
@@ -133,7 +134,7 @@ def groups(entries):
             continue
         g = group_of(e)
         if g:
-            out.setdefault(g, []).append((e.name, e.width, e.height))
+            out.setdefault(g, []).append((e.name, *e.pixels()))
     return out
 
 

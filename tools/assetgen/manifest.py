@@ -18,6 +18,14 @@ class Entry:
     def arg(self, key, default=None):
         return self.args.get(key, default)
 
+    def pixels(self):
+        """The picture's size in pixels: its size in design pixels, or the `pixels=WxH` argument of
+        a picture that looks the same drawn at fewer pixels (one even colour, stretched)."""
+        spec = self.args.get("pixels")
+        if not spec:
+            return self.width, self.height
+        return tuple(int(v) for v in spec.split("x"))
+
     def __repr__(self):
         return f"Entry({self.kind} {self.name} {self.width}x{self.height} {self.recipe})"
 
@@ -48,6 +56,10 @@ def parse_line(line, where):
             raise ManifestError(f"{where}: argument {kv!r} is not key=value")
         k, v = kv.split("=", 1)
         args[k] = v
+    if "pixels" in args:
+        parts = args["pixels"].split("x")
+        if len(parts) != 2 or not all(p.isdigit() and int(p) > 0 for p in parts):
+            raise ManifestError(f"{where}: pixels= must be WIDTHxHEIGHT, got {args['pixels']!r}")
     return Entry(kind, name, width, height, recipe, args, where)
 
 

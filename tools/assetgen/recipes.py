@@ -43,10 +43,14 @@ def make(entry, out_dir):
 
 def picture(entry):
     w, h = entry.width, entry.height
-    surf, ctx = new_surface(w, h)
+    pw, ph = entry.pixels()
+    surf, ctx = new_surface(pw, ph)
     fn = PICTURES.get(entry.recipe)
     if fn is None:
         raise ValueError(f"no recipe {entry.recipe!r}")
+    # The recipe draws in design pixels whatever the file's pixels.
+    if (pw, ph) != (w, h):
+        ctx.scale(pw / w, ph / h)
     fn(ctx, w, h, entry.args, entry.name)
     surf.flush()
     return surf
