@@ -4,6 +4,8 @@
 #include <future>
 #include <mutex>
 
+#include "core/work.h"
+
 #if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY)
 #include <dlfcn.h>
 #endif
@@ -209,7 +211,7 @@ void loadFontsAhead() {
     // Waited for at exit, so the library is never half loaded when the program ends.
     static std::once_flag once;
     static std::future<void> ahead;
-    std::call_once(once, [] { ahead = std::async(std::launch::async, [] { fontApi(); }); });
+    std::call_once(once, [] { ahead = startWork([] { fontApi(); }); });
 }
 
 void quitFonts() {

@@ -43,7 +43,7 @@ struct MixerApi {
 };
 
 struct FontApi {
-    SDL_bool(SDLCALL* wasInit)();
+    int(SDLCALL* wasInit)();
     int(SDLCALL* init)();
     void(SDLCALL* quit)();
     TTF_Font*(SDLCALL* openFont)(const char* file, int pointSize);

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     desktop::HostOptions options = parsed.options;
     if (options.storePath.empty()) options.storePath = std::string(kSaveFolder) + "/curbside.db";
     const std::string pack = kPackFolder;
-    setenv("CURBSIDE_ASSET_DIR", (pack + "/assets").c_str(), 1);
+    setenv("CURBSIDE_ASSET_DIR", pack.c_str(), 1);
     setenv("CURBSIDE_ASSET_MANIFEST_DIR", (pack + "/manifest").c_str(), 1);
     fixedSteps = !options.inputPath.empty();
 
