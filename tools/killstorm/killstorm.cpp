@@ -238,24 +238,9 @@ std::string unconserved(Kind kind, const Progress& a, const Progress& b) {
     return "";
 }
 
-pid_t spawnHost(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Starts the host with its output into files (for the twin races).
-pid_t spawnHostInto(const std::vector<std::string>& args, const std::string& out,
-                    const std::string& err) {
+// Starts the host with no input and its output into `out` and `err` (thrown away unless named).
+pid_t spawnHost(const std::vector<std::string>& args, const std::string& out = "/dev/null",
+                const std::string& err = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -288,9 +273,9 @@ int twinRaces(const Options& o, const fs::path& dir, int races) {
         for (int g = 0; g < 2; ++g) {
             out[g] = (dir / ("twin-" + std::to_string(g) + ".out")).string();
             err[g] = (dir / ("twin-" + std::to_string(g) + ".err")).string();
-            games[g] = spawnHostInto({o.host, "--simulate", "--level", "1:1", "--seed",
-                                      std::to_string(race * 2 + g), "--store", save.string()},
-                                     out[g], err[g]);
+            games[g] = spawnHost({o.host, "--simulate", "--level", "1:1", "--seed",
+                                  std::to_string(race * 2 + g), "--store", save.string()},
+                                 out[g], err[g]);
         }
         long long earned = 0, diamonds = 0;
         int played = 0;
