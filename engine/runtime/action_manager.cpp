@@ -30,24 +30,28 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     e.chain.addedInTick = director().isTicking();
     e.chain.endless = typeid(*a) == typeid(RepeatForever);
     entries_.push_back(std::move(e));
+    clocks_.emplace_back();
+    lanes_.emplace_back();
     ++target->runningActions_;
+    const size_t i = entries_.size() - 1;
     if (flat) {
         // The action stays the handle: it knows its target, the chain does the rest.
         a->Action::startWithTarget(target);
-        startBody(entries_.size() - 1);
-        refreshReady(entries_.back());
+        startBody(i);
+        refreshQuick(i);
     } else {
         a->startWithTarget(target);
     }
     return a;
 }
 
-void ActionManager::kill(Entry& e) {
+void ActionManager::kill(size_t i) {
+    Entry& e = entries_[i];
     if (e.chain.dead) return;
     e.chain.dead = true;
+    clocks_[i].quick = Quick::Dead;
     --e.target->runningActions_;
     needsCompact_ = true;
-    e.chain.ready = FlatChain::Ready::No;
     if (e.chain.shape != FlatChain::Shape::None) {
         stopBody(e);
     } else {
@@ -59,20 +63,37 @@ void ActionManager::kill(Entry& e) {
 // Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
 // Sequence::update and Sequence::stop for its body.
 
-void ActionManager::refreshReady(Entry& e) const {
+void ActionManager::refreshQuick(size_t i) {
+    const Entry& e = entries_[i];
     const FlatChain& c = e.chain;
-    if (e.chain.dead || e.chain.addedInTick || c.shape == FlatChain::Shape::None ||
-        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
-        (c.sequence && (!c.currentStarted || c.current >= c.count))) {
-        e.chain.ready = FlatChain::Ready::No;
+    Clock& clock = clocks_[i];
+    if (c.dead) {
+        clock.quick = Quick::Dead;
         return;
     }
-    if (!isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]))
-        e.chain.ready = FlatChain::Ready::No;
-    else if (c.shape == FlatChain::Shape::Forever && c.sequence)
-        e.chain.ready = FlatChain::Ready::ForeverSequence;
-    else
-        e.chain.ready = FlatChain::Ready::Other;
+    clock.quick = Quick::Off;
+    if (c.addedInTick || c.shape == FlatChain::Shape::None ||
+        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
+        (c.sequence && (!c.currentStarted || c.current >= c.count)))
+        return;
+    const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
+    if (!isPlainFlatStep(s)) return;
+    const bool forever = c.shape == FlatChain::Shape::Forever;
+    clock.quick = forever ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
+                          : (c.sequence ? Quick::OnceSequence : Quick::OnceStep);
+    clock.kind = s.kind;
+    clock.eased = s.eased;
+    clock.curve = s.curve;
+    Lane& lane = lanes_[i];
+    lane.target = e.target;
+    lane.bound = forever ? s.plainUntil : s.end;
+    lane.inverseDuration = c.inverseDuration;
+    lane.begin = s.begin;
+    lane.inverseLength = s.inverseLength;
+    std::copy(std::begin(s.start), std::end(s.start), lane.start);
+    std::copy(std::begin(s.delta), std::end(s.delta), lane.delta);
+    lane.rate = s.rate;
+    lane.duration = static_cast<float>(c.duration);
 }
 
 void ActionManager::startBody(size_t i) {
@@ -134,67 +155,78 @@ bool ActionManager::updateBody(size_t i, float t) {
 
 size_t ActionManager::stepWithin(size_t i, float dt) {
     // Read once: nothing in this loop runs code of anyone else, so the arrays stay put.
-    Entry* const entries = entries_.data();
+    Clock* const clocks = clocks_.data();
+    const Lane* const lanes = lanes_.data();
     const size_t count = entries_.size();
-    const FlatStep* const steps = steps_.data();
-    // Two passes over a batch of entries: the first does the chains' bookkeeping and notes where
-    // each step stands, the second eases and places the nodes. Apart, each loop is short enough
-    // for the processor to work on several entries at once (the easing's maths is slow to
-    // finish, and the bookkeeping between two of them would otherwise fill the wait). The nodes
-    // are placed in the entries' order, before anything else runs.
+    const double step = dt;
+    // Two passes over a batch of entries: the first works out where each chain's step stands
+    // from its clock and lane alone (and asks for its node), the second takes the time on and
+    // eases and places the nodes, by then on their way. Apart, each loop is short enough for the
+    // processor to work on several entries at once (the easing's maths is slow to finish, and
+    // the bookkeeping between two of them would otherwise fill the wait). The nodes are placed
+    // in the entries' order, before anything else runs.
     constexpr size_t kBatch = 64;
     // One array a field: each is filled with a single store.
-    const FlatStep* placeStep[kBatch];
-    Node* placeTarget[kBatch];
+    uint32_t placeEntry[kBatch];
     float placeAt[kBatch];
+    double placeElapsed[kBatch];
     // A batch that fills up is followed by another; one that stops short ended at the last
     // entry or at one that needs the full step.
     for (size_t n = kBatch; n == kBatch;) {
         n = 0;
         for (; n < kBatch && i < count; ++i) {
-            Entry& e = entries[i];
-            FlatChain& c = e.chain;
-            const FlatChain::Ready ready = c.ready;
-            if (ready == FlatChain::Ready::No) {
-                if (c.dead) continue;
+            const Quick quick = clocks[i].quick;
+            if (quick <= Quick::Off) {
+                if (quick == Quick::Dead) continue;
                 break;
             }
-            if (!runnable(e.target)) continue;
-            const double elapsed = c.elapsed + dt;
-            const FlatStep* s = steps + c.first;
+            const Lane& lane = lanes[i];
+            const double elapsed = clocks[i].elapsed + step;
+            const double duration = lane.duration;
             float t;
-            if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
-                s += c.current;
+            if (quick == Quick::ForeverSequence) [[likely]] {
                 // Neither the step nor the round ends in this frame: the step's bound is a little
                 // short of the full step's exact tests, and a time past it goes through them.
-                if (!(elapsed < s->plainUntil)) break;
+                if (!(elapsed < lane.bound)) break;
                 const double now =
-                    static_cast<double>(static_cast<float>(elapsed * c.inverseDuration)) *
-                    c.duration;
-                t = static_cast<float>((now - s->begin) * s->inverseLength);
+                    static_cast<double>(static_cast<float>(elapsed * lane.inverseDuration)) *
+                    duration;
+                t = static_cast<float>((now - lane.begin) * lane.inverseLength);
             } else {
                 // The round (or the chain) must go on past this frame.
-                if (elapsed + kIntervalEndSlack >= c.duration) break;
-                t = c.shape == FlatChain::Shape::Forever
-                        ? static_cast<float>(elapsed * c.inverseDuration)
-                        : static_cast<float>(elapsed / c.duration);
-                if (c.sequence) {
-                    if (t >= 1.0f) break;
-                    s += c.current;
-                    const double now = static_cast<double>(t) * c.duration;
-                    if (now + kStepEndSlack >= s->end) break;
-                    t = static_cast<float>((now - s->begin) * s->inverseLength);
+                if (elapsed + kIntervalEndSlack >= duration) break;
+                if (quick == Quick::ForeverStep) {
+                    t = static_cast<float>(elapsed * lane.inverseDuration);
+                } else {
+                    t = static_cast<float>(elapsed / duration);
+                    if (quick == Quick::OnceSequence) {
+                        if (t >= 1.0f) break;
+                        const double now = static_cast<double>(t) * duration;
+                        if (now + kStepEndSlack >= lane.bound) break;
+                        t = static_cast<float>((now - lane.begin) * lane.inverseLength);
+                    }
                 }
             }
-            c.elapsed = elapsed;
-            if (s->kind == FlatStep::Kind::Delay) continue;
-            placeStep[n] = s;
-            placeTarget[n] = e.target;
+            // Its node is read (and written) in the second pass.
+            __builtin_prefetch(lane.target, 1);
+            placeEntry[n] = static_cast<uint32_t>(i);
             placeAt[n] = t;
+            placeElapsed[n] = elapsed;
             ++n;
         }
-        for (size_t k = 0; k < n; ++k)
-            updateMovingFlatStep(*placeStep[k], placeTarget[k], placeAt[k]);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t e = placeEntry[k];
+            const Lane& lane = lanes[e];
+            Node* const target = lane.target;
+            // A paused node's chain keeps its time.
+            if (!runnable(target)) continue;
+            Clock& clock = clocks[e];
+            clock.elapsed = placeElapsed[k];
+            if (clock.kind == FlatStep::Kind::Delay) continue;
+            float t = placeAt[k];
+            if (clock.eased) t = easedProgress(static_cast<EaseCurve>(clock.curve), t, lane.rate);
+            placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+        }
     }
     return i;
 }
@@ -202,11 +234,11 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
 void ActionManager::stepChain(size_t i, float dt) {
     FlatChain& c = entries_[i].chain;
     if (c.shape == FlatChain::Shape::Once) {
-        c.elapsed += dt;
-        if (chainDone(c)) {
+        const double elapsed = clocks_[i].elapsed += dt;
+        if (chainDone(elapsed, c)) {
             updateBody(i, 1.0f);
         } else {
-            updateBody(i, static_cast<float>(c.elapsed / c.duration));
+            updateBody(i, static_cast<float>(elapsed / c.duration));
         }
         return;
     }
@@ -222,24 +254,23 @@ void ActionManager::stepChain(size_t i, float dt) {
         nextRound();
         return;
     }
-    c.elapsed += dt;
+    clocks_[i].elapsed += dt;
     // Rounds end exactly every d seconds; the time past the end carries into the next round.
-    while (entries_[i].chain.elapsed + kIntervalEndSlack >= d) {
+    while (clocks_[i].elapsed + kIntervalEndSlack >= d) {
         if (!updateBody(i, 1.0f)) return;
-        FlatChain& r = entries_[i].chain;
-        r.elapsed -= d;
-        if (r.elapsed < 0.0) r.elapsed = 0.0;
+        double& elapsed = clocks_[i].elapsed;
+        elapsed -= d;
+        if (elapsed < 0.0) elapsed = 0.0;
         nextRound();
     }
-    const FlatChain& r = entries_[i].chain;
-    updateBody(i, static_cast<float>(r.elapsed * r.inverseDuration));
+    updateBody(i, static_cast<float>(clocks_[i].elapsed * entries_[i].chain.inverseDuration));
 }
 
 void ActionManager::remove(Action* action) {
     if (!action) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].action.get() == action && !entries_[i].chain.dead) {
-            kill(entries_[i]);
+            kill(i);
             return;
         }
     }
@@ -248,14 +279,14 @@ void ActionManager::remove(Action* action) {
 void ActionManager::removeAll(Node* target) {
     if (!target || target->runningActions_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].target == target && !entries_[i].chain.dead) kill(entries_[i]);
+        if (entries_[i].target == target && !entries_[i].chain.dead) kill(i);
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+        const Entry& e = entries_[i];
         if (e.target == target && !e.chain.dead && e.action->getTag() == tag) {
-            kill(e);
+            kill(i);
             return;
         }
     }
@@ -280,7 +311,20 @@ void ActionManager::compact() {
         write += e.chain.count;
     }
     steps_.resize(write);
-    std::erase_if(entries_, [](const Entry& e) { return e.chain.dead; });
+    // The entries with their clocks and lanes.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].chain.dead) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+            clocks_[kept] = clocks_[i];
+            lanes_[kept] = lanes_[i];
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    clocks_.resize(kept);
+    lanes_.resize(kept);
     needsCompact_ = false;
 }
 
@@ -298,9 +342,9 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
     if (e.chain.shape != FlatChain::Shape::None) {
         const bool once = e.chain.shape == FlatChain::Shape::Once;
         stepChain(i, step);
-        Entry& after = entries_[i];
-        if (once && !after.chain.dead && chainDone(after.chain)) kill(after);
-        if (!after.chain.dead) refreshReady(after);
+        const Entry& after = entries_[i];
+        if (once && !after.chain.dead && chainDone(clocks_[i].elapsed, after.chain)) kill(i);
+        if (!entries_[i].chain.dead) refreshQuick(i);
         return;
     }
     Action* a = e.action.get();
@@ -308,8 +352,7 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
     a->step(step);
     // The step may have added entries (moving the vector) or stopped this one.
     if (endless) return;
-    Entry& after = entries_[i];
-    if (!after.chain.dead && a->isDone()) kill(after);
+    if (!entries_[i].chain.dead && a->isDone()) kill(i);
 }
 
 void ActionManager::update(float dt) {
@@ -330,6 +373,8 @@ void ActionManager::clear() {
     for (Entry& e : entries_)
         if (!e.chain.dead) --e.target->runningActions_;
     entries_.clear();
+    clocks_.clear();
+    lanes_.clear();
     steps_.clear();
     needsCompact_ = false;
 }
