@@ -160,11 +160,11 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     const size_t count = entries_.size();
     const double step = dt;
     // Two passes over a batch of entries: the first works out where each chain's step stands
-    // from its clock and lane alone (and asks for its node), the second takes the time on and
-    // eases and places the nodes, by then on their way. Apart, each loop is short enough for the
-    // processor to work on several entries at once (the easing's maths is slow to finish, and
-    // the bookkeeping between two of them would otherwise fill the wait). The nodes are placed
-    // in the entries' order, before anything else runs.
+    // from its clock and lane alone, the second reads the nodes (a line each, far apart: asking
+    // for them ahead only slowed the loop), takes the time on, and eases and places them. Apart,
+    // each loop is short enough for the processor to work on several entries at once (the
+    // easing's maths is slow to finish, and the bookkeeping between two of them would otherwise
+    // fill the wait). The nodes are placed in the entries' order, before anything else runs.
     constexpr size_t kBatch = 64;
     // One array a field: each is filled with a single store.
     uint32_t placeEntry[kBatch];
@@ -207,8 +207,6 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                     }
                 }
             }
-            // Its node is read (and written) in the second pass.
-            __builtin_prefetch(lane.target, 1);
             placeEntry[n] = static_cast<uint32_t>(i);
             placeAt[n] = t;
             placeElapsed[n] = elapsed;
