@@ -136,6 +136,18 @@ protected:
         SdlFixture::TearDown();
     }
 
+    // Whether this run draws on the accelerated renderer it asked for. On the desktop it always
+    // does; the browser build's suite runs under node, which has no WebGL, and there SDL hands an
+    // accelerated request the software renderer (what only the accelerated one does is then not
+    // checked; the pictures are).
+    bool accelerated() const {
+        if (GetParam()) return false;
+#ifndef __EMSCRIPTEN__
+        EXPECT_FALSE(device_->isSoftware())
+            << "asked for an accelerated renderer, got " << device_->rendererName();
+#endif
+        return !device_->isSoftware();
+    }
     const Texture* picture(const std::string& name) {
         textures_.push_back(loader_->load(name));
         return textures_.back().get();
@@ -245,7 +257,7 @@ TEST_P(SdlDraw, OneTexturesCommandsJoinOnlyAcrossCommandsTheyDoNotOverlap) {
     quad(blue, 40, 10, 60, 30, white);
     quad(red, 70, 10, 90, 30, white);
     draw();
-    if (!GetParam()) {
+    if (accelerated()) {
         EXPECT_EQ(renderer_->lastGeometryCalls(), 2);
     }
     EXPECT_RGB(at(20, 20), 255, 0, 0);
@@ -258,7 +270,7 @@ TEST_P(SdlDraw, OneTexturesCommandsJoinOnlyAcrossCommandsTheyDoNotOverlap) {
     quad(blue, 20, 50, 40, 70, white);
     quad(red, 25, 50, 35, 70, white);
     draw();
-    if (!GetParam()) {
+    if (accelerated()) {
         EXPECT_EQ(renderer_->lastGeometryCalls(), 3);
     }
     EXPECT_RGB(at(15, 60), 255, 0, 0);
@@ -541,7 +553,7 @@ TEST_P(SdlDraw, ClipShowsContentOnlyInsideTheStencil) {
     EXPECT_RGB(at(150, 50), 0, 0, 0);
     // The disc's clear corner is cut where custom blending exists; the software renderer clips
     // to the stencil's rectangle.
-    if (!GetParam()) EXPECT_RGB(at(82, 32), 0, 0, 0);
+    if (accelerated()) EXPECT_RGB(at(82, 32), 0, 0, 0);
 }
 
 TEST_P(SdlDraw, ScissorRectanglesNestByIntersection) {
