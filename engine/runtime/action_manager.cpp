@@ -1,18 +1,29 @@
 #include "runtime/action_manager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 
 #include "action/action.h"
 #include "action/actions.h"
 #include "runtime/director.h"
 #include "scene/node.h"
+#include "scene/sprite.h"
 
 namespace stove {
 
 namespace {
 bool runnable(const Node* n) {
     return n->isRunning() && !n->isPaused();
+}
+// Whether the node's setOpacity is the plain node's (it only stores the value), so that a fade
+// of it runs no code of anyone else and may go in the quick loop: a plain node or a sprite (a
+// class derived from them may have its own).
+static_assert(std::is_same_v<decltype(&Sprite::setOpacity), void (Node::*)(uint8_t)>,
+              "a sprite's opacity is the plain node's");
+bool plainOpacity(const Node* n) {
+    const std::type_info& type = typeid(*n);
+    return type == typeid(Sprite) || type == typeid(Node);
 }
 // How far ahead the update asks for the nodes and steps it will read.
 constexpr size_t kAhead = 4;
@@ -77,7 +88,7 @@ void ActionManager::refreshQuick(size_t i) {
         (c.sequence && (!c.currentStarted || c.current >= c.count)))
         return;
     const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
-    if (!isPlainFlatStep(s)) return;
+    if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;
     const bool forever = c.shape == FlatChain::Shape::Forever;
     clock.quick = forever ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
                           : (c.sequence ? Quick::OnceSequence : Quick::OnceStep);
@@ -92,6 +103,7 @@ void ActionManager::refreshQuick(size_t i) {
     lane.inverseLength = s.inverseLength;
     std::copy(std::begin(s.start), std::end(s.start), lane.start);
     std::copy(std::begin(s.delta), std::end(s.delta), lane.delta);
+    if (s.kind == FlatStep::Kind::Fade) lane.delta[0] = s.goal[0];
     lane.rate = s.rate;
     lane.duration = static_cast<float>(c.duration);
 }
@@ -223,7 +235,12 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
             if (clock.kind == FlatStep::Kind::Delay) continue;
             float t = placeAt[k];
             if (clock.eased) t = easedProgress(static_cast<EaseCurve>(clock.curve), t, lane.rate);
-            placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+            if (clock.kind == FlatStep::Kind::Fade) [[unlikely]] {
+                // The function the node's class has (see plainOpacity), called straight.
+                target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
+            } else {
+                placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+            }
         }
     }
     return i;

@@ -48,7 +48,8 @@ private:
 
     // Where an entry stands for the quick loop (stepWithin), kept up to date by the full step:
     // dropped (skipped), off the quick loop (stepped in full), or a held chain whose current step
-    // is a plain one, already started, with one of the four ways of working out its progress.
+    // is a plain one (or a fade of a node whose opacity is a plain field), already started, with
+    // one of the four ways of working out its progress.
     enum class Quick : uint8_t { Dead, Off, ForeverSequence, ForeverStep, OnceSequence, OnceStep };
     // An entry's time, with how its frames are stepped: what the quick loop reads first, and the
     // only thing of an entry it writes (four to a cache line).
@@ -73,6 +74,8 @@ private:
         double inverseDuration = 0.0;
         double begin = 0.0;
         double inverseLength = 0.0;
+        // A move, scale or turn: where it starts and by how much it changes; a fade: the
+        // opacity it starts from and (delta[0]) the one it goes to.
         float start[2] = {0.0f, 0.0f};
         float delta[2] = {0.0f, 0.0f};
         float rate = 0.0f;

@@ -235,6 +235,41 @@ TEST_F(EngineTest, RepeatForeverKeepsExactRoundsAndCloneRunsAnywhere) {
     EXPECT_NEAR(b->getPositionX(), 10, 1e-3f);
 }
 
+TEST_F(EngineTest, FadesOfNodesWithTheirOwnOpacityGoThroughIt) {
+    // A node class of the game's that passes its opacity on (as a button does to its label)
+    // hears every frame of a held fade; a sprite beside it, faded the quick way, shows the same
+    // opacity on every frame.
+    struct Dimmer : Node {
+        std::vector<uint8_t> heard;
+        void setOpacity(uint8_t opacity) override {
+            heard.push_back(opacity);
+            Node::setOpacity(opacity);
+        }
+    };
+    auto fades = [] {
+        return RepeatForever::create(Sequence::create(
+            FadeTo::create(0.5f, 0), EaseSineOut::create(FadeTo::create(0.25f, 255))));
+    };
+    auto* dimmer = stove::create<Dimmer>();
+    Sprite* sprite = Sprite::createEmpty();
+    scene->addChild(dimmer);
+    scene->addChild(sprite);
+    dimmer->runAction(fades());
+    sprite->runAction(fades());
+    std::vector<uint8_t> shown;
+    for (int frame = 1; frame <= 100; ++frame) {
+        const size_t before = dimmer->heard.size();
+        h.step();
+        // Once a frame, twice where one fade ends and the next starts.
+        ASSERT_GT(dimmer->heard.size(), before) << "frame " << frame;
+        EXPECT_EQ(dimmer->getOpacity(), sprite->getOpacity()) << "frame " << frame;
+        shown.push_back(sprite->getOpacity());
+    }
+    EXPECT_EQ(shown[29], 0) << "faded out at half a second";
+    EXPECT_EQ(shown[44], 255) << "and back in a quarter second later";
+    EXPECT_EQ(shown[74], 0) << "and again";
+}
+
 TEST_F(EngineTest, RemoveSelfShowAndProgressActions) {
     Node* n = Node::create();
     scene->addChild(n);
