@@ -1,5 +1,5 @@
-// The common chains of actions held by value. Most of what the game runs is a repeat-forever or a
-// sequence of delays, moves, scales, turns, fades and calls, some of them eased. The action
+// The common chains of actions held by value. Most of what the game runs is a repeat (forever or
+// counted) or a sequence of delays, moves, scales, turns, fades and calls, some of them eased. The action
 // manager keeps such a chain as one flat record (and its steps in one array of its own), steps it
 // with no virtual call for the built-in interval actions and applies the easing in place; every
 // other step (a call, a jump, a nested sequence, anything the game defines) is driven through its
@@ -86,11 +86,12 @@ static_assert(sizeof(FlatStep) == 64);
 // (seconds into the chain, into the round when forever) is kept by the action manager beside the
 // other chains' times, where a frame reads it with nothing else of the chain.
 struct FlatChain {
-    enum class Shape : uint8_t { None, Once, Forever };
+    // Once, forever, or a counted number of rounds (a Repeat).
+    enum class Shape : uint8_t { None, Once, Forever, Counted };
 
     double inverseDuration = 0.0;
-    // One round (forever) or the whole chain (once): the action's float duration, held as the
-    // double it is used as.
+    // One round (forever, counted) or the whole chain (once): the action's float duration, held
+    // as the double it is used as.
     double duration = 0.0;
     // Its steps: [first, first + count) of the manager's step array.
     uint32_t first = 0;
@@ -108,6 +109,19 @@ struct FlatChain {
     bool dead = false;
     bool addedInTick = false;
     bool endless = false;
+    // Counted: whether the round under way has started (a round starts at its first frame).
+    bool roundStarted = false;
+    // Counted: the rounds in all, and those done.
+    uint32_t rounds = 0;
+    uint32_t roundsDone = 0;
+
+    // The whole chain's length, as its action has it (a counted repeat's is a float product).
+    double length() const {
+        return shape == Shape::Counted
+                   ? static_cast<double>(
+                         std::max(0.0f, static_cast<float>(duration) * static_cast<float>(rounds)))
+                   : duration;
+    }
 };
 
 // The most steps a held sequence has; a longer one is stepped through its own interface.

@@ -46,9 +46,10 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     ++target->runningActions_;
     const size_t i = entries_.size() - 1;
     if (flat) {
-        // The action stays the handle: it knows its target, the chain does the rest.
+        // The action stays the handle: it knows its target, the chain does the rest (a counted
+        // repeat starts its first round at its first frame).
         a->Action::startWithTarget(target);
-        startBody(i);
+        if (entries_[i].chain.shape != FlatChain::Shape::Counted) startBody(i);
         refreshQuick(i);
     } else {
         a->startWithTarget(target);
@@ -83,29 +84,38 @@ void ActionManager::refreshQuick(size_t i) {
         return;
     }
     clock.quick = Quick::Off;
+    const bool counted = c.shape == FlatChain::Shape::Counted;
     if (c.addedInTick || c.shape == FlatChain::Shape::None ||
         (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
+        (counted && !c.roundStarted) ||
         (c.sequence && (!c.currentStarted || c.current >= c.count)))
         return;
     const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
     if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;
     const bool forever = c.shape == FlatChain::Shape::Forever;
-    clock.quick = forever ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
-                          : (c.sequence ? Quick::OnceSequence : Quick::OnceStep);
+    clock.quick = forever   ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
+                  : counted ? (c.sequence ? Quick::CountedSequence : Quick::CountedStep)
+                            : (c.sequence ? Quick::OnceSequence : Quick::OnceStep);
     clock.kind = s.kind;
     clock.eased = s.eased;
     clock.curve = s.curve;
+    clock.roundsDone = c.roundsDone;
     Lane& lane = lanes_[i];
     lane.target = e.target;
     lane.bound = forever ? s.plainUntil : s.end;
-    lane.inverseDuration = c.inverseDuration;
+    if (counted) {
+        lane.counted.rounds = c.rounds;
+        lane.counted.length = static_cast<float>(c.duration);
+    } else {
+        lane.inverseDuration = c.inverseDuration;
+    }
     lane.begin = s.begin;
     lane.inverseLength = s.inverseLength;
     std::copy(std::begin(s.start), std::end(s.start), lane.start);
     std::copy(std::begin(s.delta), std::end(s.delta), lane.delta);
     if (s.kind == FlatStep::Kind::Fade) lane.delta[0] = s.goal[0];
     lane.rate = s.rate;
-    lane.duration = static_cast<float>(c.duration);
+    lane.duration = static_cast<float>(c.length());
 }
 
 void ActionManager::startBody(size_t i) {
@@ -209,6 +219,21 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                 if (elapsed + kIntervalEndSlack >= duration) break;
                 if (quick == Quick::ForeverStep) {
                     t = static_cast<float>(elapsed * lane.inverseDuration);
+                } else if (quick >= Quick::CountedSequence) {
+                    // The round must go on past this frame too; then the round's own progress.
+                    t = static_cast<float>(elapsed / duration);
+                    if (t >= 1.0f) break;
+                    const double rounds = static_cast<double>(t) * lane.counted.rounds;
+                    const double done = clocks[i].roundsDone;
+                    if (rounds + kStepEndSlack >= done + 1.0) break;
+                    t = static_cast<float>(rounds - done);
+                    if (quick == Quick::CountedSequence) {
+                        if (t >= 1.0f) break;
+                        const double now =
+                            static_cast<double>(t) * static_cast<double>(lane.counted.length);
+                        if (now + kStepEndSlack >= lane.bound) break;
+                        t = static_cast<float>((now - lane.begin) * lane.inverseLength);
+                    }
                 } else {
                     t = static_cast<float>(elapsed / duration);
                     if (quick == Quick::OnceSequence) {
@@ -246,8 +271,37 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     return i;
 }
 
+void ActionManager::updateCounted(size_t i, float t) {
+    const double rounds = static_cast<double>(t) * entries_[i].chain.rounds;
+    for (;;) {
+        FlatChain& c = entries_[i].chain;
+        if (c.roundsDone >= c.rounds || c.stopped) break;
+        if (!c.roundStarted) {
+            startBody(i);
+            entries_[i].chain.roundStarted = true;
+        }
+        const double done = entries_[i].chain.roundsDone;
+        if (t >= 1.0f || rounds + kStepEndSlack >= done + 1.0) {
+            if (!updateBody(i, 1.0f)) return;
+            // The round's end may run code of anyone else.
+            endCurrentStep(entries_[i].chain);
+            FlatChain& after = entries_[i].chain;
+            ++after.roundsDone;
+            after.roundStarted = false;
+        } else {
+            updateBody(i, static_cast<float>(rounds - done));
+            break;
+        }
+    }
+}
+
 void ActionManager::stepChain(size_t i, float dt) {
     FlatChain& c = entries_[i].chain;
+    if (c.shape == FlatChain::Shape::Counted) {
+        const double elapsed = clocks_[i].elapsed += dt;
+        updateCounted(i, chainDone(elapsed, c) ? 1.0f : static_cast<float>(elapsed / c.length()));
+        return;
+    }
     if (c.shape == FlatChain::Shape::Once) {
         const double elapsed = clocks_[i].elapsed += dt;
         if (chainDone(elapsed, c)) {
@@ -355,10 +409,10 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
         e.chain.addedInTick = false;
     }
     if (e.chain.shape != FlatChain::Shape::None) {
-        const bool once = e.chain.shape == FlatChain::Shape::Once;
+        const bool finite = e.chain.shape != FlatChain::Shape::Forever;
         stepChain(i, step);
         const Entry& after = entries_[i];
-        if (once && !after.chain.dead && chainDone(clocks_[i].elapsed, after.chain)) kill(i);
+        if (finite && !after.chain.dead && chainDone(clocks_[i].elapsed, after.chain)) kill(i);
         if (!entries_[i].chain.dead) refreshQuick(i);
         return;
     }

@@ -4,8 +4,8 @@
 // at once and timed ones start counting from that moment. Finished and stopped actions are
 // dropped after the step; a node's count of running actions is exact at every moment.
 //
-// The common chains (a repeat-forever or a sequence of delays, moves, scales, turns, fades and
-// calls, eased or not) are held by value (action/flat_chain.h) and stepped here with the same
+// The common chains (a repeat-forever, a counted repeat or a sequence of delays, moves, scales,
+// turns, fades and calls, eased or not) are held by value (action/flat_chain.h) and stepped here with the same
 // arithmetic, in the same order, as the actions themselves would; the action stays the handle
 // (for tags and stopping). Everything else is stepped through its own interface.
 #pragma once
@@ -49,8 +49,17 @@ private:
     // Where an entry stands for the quick loop (stepWithin), kept up to date by the full step:
     // dropped (skipped), off the quick loop (stepped in full), or a held chain whose current step
     // is a plain one (or a fade of a node whose opacity is a plain field), already started, with
-    // one of the four ways of working out its progress.
-    enum class Quick : uint8_t { Dead, Off, ForeverSequence, ForeverStep, OnceSequence, OnceStep };
+    // one of the ways of working out its progress.
+    enum class Quick : uint8_t {
+        Dead,
+        Off,
+        ForeverSequence,
+        ForeverStep,
+        OnceSequence,
+        OnceStep,
+        CountedSequence,
+        CountedStep
+    };
     // An entry's time, with how its frames are stepped: what the quick loop reads first, and the
     // only thing of an entry it writes (four to a cache line).
     struct Clock {
@@ -61,6 +70,8 @@ private:
         FlatStep::Kind kind = FlatStep::Kind::Other;
         bool eased = false;
         uint8_t curve = 0;
+        // A counted repeat: the rounds done.
+        uint32_t roundsDone = 0;
     };
     static_assert(sizeof(Clock) == 16);
     // What the quick loop reads of an entry besides its clock, one cache line each, copied from
@@ -71,7 +82,15 @@ private:
         // A repeat-forever of a sequence: the step's bound (FlatStep::plainUntil); a sequence
         // run once: the step's end.
         double bound = 0.0;
-        double inverseDuration = 0.0;
+        union {
+            // Forever and once: 1 / the chain's duration.
+            double inverseDuration = 0.0;
+            // Counted: the rounds in all and the length of one.
+            struct {
+                uint32_t rounds;
+                float length;
+            } counted;
+        };
         double begin = 0.0;
         double inverseLength = 0.0;
         // A move, scale or turn: where it starts and by how much it changes; a fade: the
@@ -79,7 +98,8 @@ private:
         float start[2] = {0.0f, 0.0f};
         float delta[2] = {0.0f, 0.0f};
         float rate = 0.0f;
-        // The chain's duration (a float, exactly as the chain holds it as a double).
+        // The chain's duration (a float, exactly as the chain holds it as a double; a counted
+        // repeat's: all its rounds).
         float duration = 0.0f;
     };
     static_assert(sizeof(Lane) == 64);
@@ -100,13 +120,15 @@ private:
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
     bool updateBody(size_t i, float t);
     void startBody(size_t i);
+    // A counted repeat at progress t (Repeat::update, its rounds being the body).
+    void updateCounted(size_t i, float t);
     void stopBody(Entry& e);
     // Ends a sequence's started step, if any (its stop may run code of its own).
     void endCurrentStep(FlatChain& c);
     // Puts the entry on the quick loop (its lane filled in) or takes it off.
     void refreshQuick(size_t i);
     static bool chainDone(double elapsed, const FlatChain& c) {
-        return elapsed + kIntervalEndSlack >= c.duration;
+        return elapsed + kIntervalEndSlack >= c.length();
     }
 
     // Three arrays in step, one element an entry, in the order the entries were added.

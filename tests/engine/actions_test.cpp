@@ -425,6 +425,31 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
                  Sequence::create(mark(trace, 'g'), DelayTime::create(0.0f), Place::create({3, 3}),
                                   MoveBy::create(0.1f, {4, 0}), mark(trace, 'h')));
          }},
+        {"counted: an overshooting move and a call, five rounds",
+         [&](std::string& trace) {
+             return Repeat::create(
+                 Sequence::create(EaseBackOut::create(MoveBy::create(0.3f, {0, 4})),
+                                  mark(trace, 'r')),
+                 5);
+         }},
+        {"counted: one eased scale driven directly, four rounds",
+         [](std::string&) {
+             return Repeat::create(EaseIn::create(ScaleBy::create(0.2f, 1.1f), 2.0f), 4);
+         }},
+        {"counted: a million rounds of a fade, a turn and a rest",
+         [](std::string&) {
+             return Repeat::create(Sequence::create(FadeTo::create(0.1f, 30),
+                                                    RotateBy::create(0.15f, 20.0f),
+                                                    DelayTime::create(0.05f)),
+                                   1000000);
+         }},
+        {"counted: rounds that take no time",
+         [&](std::string& trace) {
+             return Repeat::create(
+                 Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'z')), 3);
+         }},
+        {"counted: no rounds at all",
+         [](std::string&) { return Repeat::create(MoveBy::create(0.2f, {5, 5}), 0); }},
     };
     // Frame steps that land on and off the steps' ends (a quarter second exactly, and the float
     // just above it: a frame that ends a hair past a step must end that step).
