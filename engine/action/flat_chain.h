@@ -1,10 +1,11 @@
 // The common chains of actions held by value. Most of what the game runs is a repeat (forever or
-// counted) or a sequence of delays, moves, scales, turns, fades and calls, some of them eased. The action
-// manager keeps such a chain as one flat record (and its steps in one array of its own), steps it
-// with no virtual call for the built-in interval actions and applies the easing in place; every
-// other step (a call, a jump, a nested sequence, anything the game defines) is driven through its
-// own interface exactly as a sequence would drive it. The maths below is the one the action
-// classes use, so a chain held by value puts its node on the same values to the bit.
+// counted) or a sequence of delays, moves, scales, turns, fades and calls, some of them eased.
+// The action manager keeps such a chain as one flat record (and its steps in one array of its
+// own), steps it with no virtual call for the built-in interval actions and applies the easing in
+// place; every other step (a call, a jump, a nested sequence, anything the game defines) is
+// driven through its own interface exactly as a sequence would drive it. The maths below is the
+// one the action classes use, so a chain held by value puts its node on the same values to the
+// bit.
 #pragma once
 
 #include <algorithm>
@@ -172,8 +173,7 @@ inline bool isPlainFlatStep(const FlatStep& s) {
 
 // A move, scale or turn of the node from `start` by `delta` at (eased) progress t.
 [[gnu::always_inline]] inline void placeMovingStep(FlatStep::Kind kind, const float (&start)[2],
-                                                   const float (&delta)[2], Node* target,
-                                                   float t) {
+                                                   const float (&delta)[2], Node* target, float t) {
     if (kind == FlatStep::Kind::Move) {
         target->setPosition(moveAt(Vec2(start[0], start[1]), Vec2(delta[0], delta[1]), t));
     } else if (kind == FlatStep::Kind::Scale) {

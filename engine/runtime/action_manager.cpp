@@ -87,8 +87,7 @@ void ActionManager::refreshQuick(size_t i) {
     const bool counted = c.shape == FlatChain::Shape::Counted;
     if (c.addedInTick || c.shape == FlatChain::Shape::None ||
         (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
-        (counted && !c.roundStarted) ||
-        (c.sequence && (!c.currentStarted || c.current >= c.count)))
+        (counted && !c.roundStarted) || (c.sequence && (!c.currentStarted || c.current >= c.count)))
         return;
     const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
     if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;

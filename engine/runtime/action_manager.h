@@ -5,9 +5,9 @@
 // dropped after the step; a node's count of running actions is exact at every moment.
 //
 // The common chains (a repeat-forever, a counted repeat or a sequence of delays, moves, scales,
-// turns, fades and calls, eased or not) are held by value (action/flat_chain.h) and stepped here with the same
-// arithmetic, in the same order, as the actions themselves would; the action stays the handle
-// (for tags and stopping). Everything else is stepped through its own interface.
+// turns, fades and calls, eased or not) are held by value (action/flat_chain.h) and stepped here
+// with the same arithmetic, in the same order, as the actions themselves would; the action stays
+// the handle (for tags and stopping). Everything else is stepped through its own interface.
 #pragma once
 
 #include <cstdint>

@@ -438,18 +438,20 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
          }},
         {"counted: a million rounds of a fade, a turn and a rest",
          [](std::string&) {
-             return Repeat::create(Sequence::create(FadeTo::create(0.1f, 30),
-                                                    RotateBy::create(0.15f, 20.0f),
-                                                    DelayTime::create(0.05f)),
-                                   1000000);
+             return Repeat::create(
+                 Sequence::create(FadeTo::create(0.1f, 30), RotateBy::create(0.15f, 20.0f),
+                                  DelayTime::create(0.05f)),
+                 1000000);
          }},
         {"counted: rounds that take no time",
          [&](std::string& trace) {
-             return Repeat::create(
-                 Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'z')), 3);
+             return Repeat::create(Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'z')),
+                                   3);
          }},
         {"counted: no rounds at all",
-         [](std::string&) { return Repeat::create(MoveBy::create(0.2f, {5, 5}), 0); }},
+         [](std::string&) {
+             return Repeat::create(MoveBy::create(0.2f, {5, 5}), 0);
+         }},
     };
     // Frame steps that land on and off the steps' ends (a quarter second exactly, and the float
     // just above it: a frame that ends a hair past a step must end that step).
