@@ -1,5 +1,6 @@
 #include "sdl/sdl_image_loader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,22 @@ SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
 }
 
 void SdlPictureDecoder::add(const std::string& file) {
-    start(file, {});
+    if (!holding_) {
+        start(file, {});
+    } else if (!has(file)) {
+        held_.push_back(file);
+    }
+}
+
+void SdlPictureDecoder::release() {
+    holding_ = false;
+    std::vector<std::string> held;
+    held.swap(held_);
+    for (const std::string& f : held) start(f, {});
+}
+
+bool SdlPictureDecoder::has(const std::string& file) const {
+    return jobs_.count(file) != 0 || std::find(held_.begin(), held_.end(), file) != held_.end();
 }
 
 void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Surface*> after) {
@@ -81,6 +97,12 @@ SdlPictureDecoder::~SdlPictureDecoder() {
 }
 
 SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
+    if (auto held = std::find(held_.begin(), held_.end(), file); held != held_.end()) {
+        // Wanted before its turn: decoded here and now.
+        held_.erase(held);
+        std::string path = assetPath(file);
+        return path.empty() ? nullptr : decodeForUpload(path);
+    }
     auto it = jobs_.find(file);
     if (it == jobs_.end()) return nullptr;
     SDL_Surface* s = it->second.get();
