@@ -9,6 +9,7 @@
 #include "core/work.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_libraries.h"
+#include "sdl/sdl_png.h"
 #include "sdl/sdl_texture.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
@@ -23,6 +24,9 @@ namespace {
 // when it cannot be read. Opaque ones become RGBA in memory order (ABGR8888), which GL drivers
 // store as they are; in BGRA order (ARGB8888) a software driver swaps every pixel on upload.
 SDL_Surface* decodeForUpload(const std::string& path) {
+    // Atlas pages are read without the picture library; anything else, or a page it cannot read,
+    // by the library.
+    if (SDL_Surface* page = decodePngPageFile(path)) return page;
     SDL_Surface* loaded = loadPicture(path.c_str());
     if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
         loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
@@ -54,8 +58,6 @@ bool pngSize(const std::string& path, int& w, int& h) {
 }  // namespace
 
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
-    // Once here, before any thread: SDL_image's PNG support starts up unguarded.
-    initPictures(IMG_INIT_PNG);
     std::shared_future<SDL_Surface*> previous;
     for (const std::string& f : files) {
         start(f, previous);
@@ -128,7 +130,6 @@ SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex i
       atlases_(index.atlases ? std::move(index.atlases) : std::make_unique<AtlasIndex>()),
       decoder_(decoder ? std::move(decoder)
                        : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
-    initPictures(IMG_INIT_PNG | IMG_INIT_JPG);
     pages_.resize(atlases_->pages().size());
 }
 
