@@ -40,20 +40,23 @@ bool unfilter(int type, unsigned char* row, const unsigned char* prev, size_t n)
         case 0:
             return true;
         case 1:
-            for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + row[i - Bpp]);
+            for (size_t i = Bpp; i < n; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + row[i - Bpp]);
             return true;
         case 2:
             for (size_t i = 0; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
             return true;
         case 3:
-            for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
+            for (size_t i = 0; i < Bpp; ++i)
+                row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
             for (size_t i = Bpp; i < n; ++i)
                 row[i] = static_cast<unsigned char>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
             return true;
         case 4:
             for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
             for (size_t i = Bpp; i < n; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
+                row[i] = static_cast<unsigned char>(row[i] +
+                                                    paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
             return true;
         default:
             return false;
@@ -170,9 +173,8 @@ SDL_Surface* decodePngPage(const std::vector<unsigned char>& png, std::string* w
     // bytes and cut to its height once its rows are in place: no second buffer of the page's size.
     // An RGB page needs one, as the picture library's path does.
     const int extraRows = bpp == 4 ? static_cast<int>((h + 4 * w - 1) / (4 * w)) : 0;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w),
-                                                    static_cast<int>(h) + extraRows, 32,
-                                                    SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(w), static_cast<int>(h) + extraRows, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return fail(why, "no memory for the picture");
     if (static_cast<size_t>(s->pitch) != static_cast<size_t>(w) * 4) {
         SDL_FreeSurface(s);
@@ -200,7 +202,8 @@ SDL_Surface* decodePngPageFile(const std::string& path, std::string* why) {
     if (!f) return fail(why, "cannot open the file");
     std::vector<unsigned char> bytes;
     unsigned char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        bytes.insert(bytes.end(), buf, buf + n);
     const bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) return fail(why, "cannot read the file");

@@ -81,7 +81,8 @@ protected:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = f(x, y);
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                    f(x, y);
         SDL_Surface* saved = SDL_ConvertSurfaceFormat(s, format, 0);
         SDL_FreeSurface(s);
         fs::path p = dir_ / name;
@@ -122,10 +123,10 @@ TEST_F(PngPages, EveryPageOfThePackReadsAsThePictureLibraryReadsIt) {
 TEST_F(PngPages, PicturesOfOddSizesReadAsThePictureLibraryReadsThem) {
     auto mixed = [](int x, int y) -> Uint32 {
         const Uint32 noise = (Uint32(x) * 2654435761u) ^ (Uint32(y) * 40503u);
-        if (y % 4 == 0) return noise | 0x80;                           // noise
+        if (y % 4 == 0) return noise | 0x80;                                      // noise
         if (y % 4 == 1) return (Uint32(x * 3) << 24) | (Uint32(y) << 16) | 0xFF;  // ramps
-        if (y % 4 == 2) return x < 20 ? 0x000000FFu : 0x336699C0u;      // flat runs
-        return (Uint32(x + y) << 8) | Uint32(x * 7 % 256);              // diagonal, mixed alpha
+        if (y % 4 == 2) return x < 20 ? 0x000000FFu : 0x336699C0u;                // flat runs
+        return (Uint32(x + y) << 8) | Uint32(x * 7 % 256);  // diagonal, mixed alpha
     };
     expectSameAsLibrary(save("rgba.png", 61, 37, SDL_PIXELFORMAT_RGBA32, mixed));
     expectSameAsLibrary(save("rgb.png", 61, 37, SDL_PIXELFORMAT_RGB24, mixed));
@@ -134,8 +135,9 @@ TEST_F(PngPages, PicturesOfOddSizesReadAsThePictureLibraryReadsThem) {
 }
 
 TEST_F(PngPages, FilesItDoesNotReadAreRefusedWithAReason) {
-    const fs::path good = save("good.png", 24, 16, SDL_PIXELFORMAT_RGBA32,
-                               [](int x, int y) { return Uint32(x * 10) << 24 | Uint32(y) << 8 | 0xFF; });
+    const fs::path good = save("good.png", 24, 16, SDL_PIXELFORMAT_RGBA32, [](int x, int y) {
+        return Uint32(x * 10) << 24 | Uint32(y) << 8 | 0xFF;
+    });
     const std::vector<unsigned char> png = fileBytes(good);
     const size_t ihdr = chunkAt(png, "IHDR"), idat = chunkAt(png, "IDAT");
     ASSERT_NE(ihdr, std::string::npos);
@@ -194,7 +196,7 @@ TEST_F(PngPages, APageItRefusesIsDecodedByThePictureLibrary) {
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->format->format, SDL_PIXELFORMAT_ABGR8888);
     const auto* row = static_cast<const unsigned char*>(s->pixels) + s->pitch;
-    EXPECT_EQ(row[0], 255);      // red on the left
+    EXPECT_EQ(row[0], 255);          // red on the left
     EXPECT_EQ(row[7 * 4 + 2], 255);  // blue on the right
     EXPECT_EQ(row[7 * 4], 0);
     SDL_FreeSurface(s);

@@ -1,10 +1,11 @@
-// Start-up time of the game next to a bare SDL2 program: each command is started in turn (A B A
-// B ...), with first_present_probe preloaded, and timed from just before it is started to its
-// first presented frame. Prints each command's median (min..max) time to first present, its CPU
-// seconds over the whole run, its peak memory (largest resident set) by its first present and
-// over the whole run, and the medians of the pair-by-pair ratios to the bare program of the time
-// and of the peak by the first present. The peak by the first present is the start's memory: it
-// leaves out whatever a run does after its first frame (a screenshot's read-back, a level).
+// Start-up time of the game next to a bare SDL2 program: each command is started in turn (A B C,
+// then C B A, ...), with first_present_probe preloaded, and timed from just before it is started
+// to its first presented frame. Prints each command's median (min..max) time to first present,
+// its CPU seconds over the whole run, its peak memory (largest resident set) by its first present
+// and over the whole run, and the medians of the pair-by-pair ratios to the bare program of the
+// time and of the peak by the first present. The peak by the first present is the start's
+// memory: it leaves out whatever a run does after its first frame (a screenshot's read-back, a
+// level).
 // Run by hand, headless:
 //
 //   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -33,8 +34,8 @@
 namespace {
 
 struct Run {
-    double presentMs = 0;   // start to first present
-    double cpuSeconds = 0;  // user + system, whole process
+    double presentMs = 0;    // start to first present
+    double cpuSeconds = 0;   // user + system, whole process
     double startPeakMb = 0;  // largest resident set by the first present
     double peakMb = 0;       // largest resident set over the whole run
 };
@@ -181,9 +182,13 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < also.size(); ++k)
         commands.push_back({"also " + std::to_string(k + 1), splitWords(also[k]), {}});
 
-    // One warm-up round (page cache, shader cache), then the counted rounds.
+    // One warm-up round (page cache, shader cache), then the counted rounds. Every other round
+    // runs the commands in the opposite order: a program started right after another one starts
+    // differently (the other's pages still warm, its exit still going on), and no command should
+    // always be the one that follows the bare program.
     for (int round = -1; round < runs; ++round) {
-        for (Command& c : commands) {
+        for (size_t k = 0; k < commands.size(); ++k) {
+            Command& c = commands[round % 2 == 0 ? k : commands.size() - 1 - k];
             std::optional<Run> r = runOnce(c, probe);
             if (!r) return 1;
             if (round >= 0) c.runs.push_back(*r);
