@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sdl/sdl_image_loader.h"
+#include "sdl/sdl_libraries.h"
 #include "sdl/sdl_png.h"
 #include "services/file_system.h"
 
@@ -65,7 +66,7 @@ size_t chunkAt(const std::vector<unsigned char>& png, const char* type) {
     return std::string::npos;
 }
 
-class PngPages : public ::testing::Test {
+class PngFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("stove_png_" + std::to_string(::getpid()));
@@ -105,6 +106,17 @@ protected:
     }
 
     fs::path dir_;
+};
+
+// Where the build has no deflate library (the browser's), every page goes through the picture
+// library, as the last test here shows, and there is nothing of the decoder's own to compare.
+class PngPages : public PngFiles {
+protected:
+    void SetUp() override {
+        PngFiles::SetUp();
+        std::string why;
+        if (!deflateApi(&why)) GTEST_SKIP() << why;
+    }
 };
 
 TEST_F(PngPages, EveryPageOfThePackReadsAsThePictureLibraryReadsIt) {
@@ -177,7 +189,7 @@ TEST_F(PngPages, FilesItDoesNotReadAreRefusedWithAReason) {
 }
 
 // A page this does not read (here one of indexed colours) still arrives, through the library.
-TEST_F(PngPages, APageItRefusesIsDecodedByThePictureLibrary) {
+TEST_F(PngFiles, APageItRefusesIsDecodedByThePictureLibrary) {
     SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Color colours[2] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
     SDL_SetPaletteColors(indexed->format->palette, colours, 0, 2);
