@@ -72,8 +72,8 @@ void ActionManager::kill(size_t i) {
 }
 
 // ---- Flat chains -----------------------------------------------------------------------------
-// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
-// Sequence::update and Sequence::stop for its body.
+// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain
+// (with Repeat::update for a counted one), Sequence::update and Sequence::stop for its body.
 
 void ActionManager::refreshQuick(size_t i) {
     const Entry& e = entries_[i];
