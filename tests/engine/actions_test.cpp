@@ -612,6 +612,47 @@ TEST_F(EngineTest, CallsInsideHeldChainsMayStopStartAndRemove) {
     n->release();
 }
 
+TEST_F(EngineTest, CountedRepeatsStoppedFromInsideARound) {
+    // Ten rounds of a move and a call: one node stops its own actions in its third round's call,
+    // another leaves the scene in its second; neither moves again, and a third one beside them
+    // runs all ten rounds.
+    int stopperCalls = 0, leaverCalls = 0, keeperCalls = 0;
+    Node* stopper = Node::create();
+    Node* leaver = Node::create();
+    Node* keeper = Node::create();
+    leaver->retain();
+    for (Node* n : {stopper, leaver, keeper}) scene->addChild(n);
+    stopper->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] {
+                                            if (++stopperCalls == 3) stopper->stopAllActions();
+                                        })),
+                       10));
+    leaver->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] {
+                                            if (++leaverCalls == 2) leaver->removeFromParent();
+                                        })),
+                       10));
+    keeper->runAction(
+        Repeat::create(Sequence::create(EaseInOut::create(MoveBy::create(0.1f, {1, 0}), 2.0f),
+                                        CallFunc::create([&] { ++keeperCalls; })),
+                       10));
+    h.advance(0.5f);
+    EXPECT_EQ(stopperCalls, 3);
+    EXPECT_EQ(leaverCalls, 2);
+    EXPECT_EQ(stopper->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(leaver->getNumberOfRunningActions(), 0);
+    EXPECT_NEAR(stopper->getPositionX(), 3.0f, 1e-4f);
+    EXPECT_NEAR(leaver->getPositionX(), 2.0f, 1e-4f);
+    h.advance(1.0f);
+    EXPECT_EQ(stopperCalls, 3);
+    EXPECT_EQ(leaverCalls, 2);
+    EXPECT_NEAR(stopper->getPositionX(), 3.0f, 1e-4f);
+    EXPECT_EQ(keeperCalls, 10);
+    EXPECT_NEAR(keeper->getPositionX(), 10.0f, 1e-4f);
+    EXPECT_EQ(keeper->getNumberOfRunningActions(), 0);
+    leaver->release();
+}
+
 TEST_F(EngineTest, HeldChainsAnswerToTagsAndPause) {
     Node* n = Node::create();
     scene->addChild(n);
