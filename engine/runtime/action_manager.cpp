@@ -250,6 +250,12 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
         }
         for (size_t k = 0; k < n; ++k) {
             const size_t e = placeEntry[k];
+            // The easing first (its maths calls out: little is kept across the call, and the
+            // node's line comes in meanwhile); it changes nothing, so a paused node's or a delay's
+            // is only thrown away.
+            float t = placeAt[k];
+            if (clocks[e].eased)
+                t = easedProgress(static_cast<EaseCurve>(clocks[e].curve), t, lanes[e].rate);
             const Lane& lane = lanes[e];
             Node* const target = lane.target;
             // A paused node's chain keeps its time.
@@ -257,8 +263,6 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
             Clock& clock = clocks[e];
             clock.elapsed = placeElapsed[k];
             if (clock.kind == FlatStep::Kind::Delay) continue;
-            float t = placeAt[k];
-            if (clock.eased) t = easedProgress(static_cast<EaseCurve>(clock.curve), t, lane.rate);
             if (clock.kind == FlatStep::Kind::Fade) [[unlikely]] {
                 // The function the node's class has (see plainOpacity), called straight.
                 target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
