@@ -10,6 +10,7 @@
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "services/key_value_store.h"
+#include "services/texture_cache.h"
 
 namespace stove {
 
@@ -56,6 +57,7 @@ void Director::tearDown(Scene* scene) {
     if (scene->isRunning()) scene->exitTree();
     scene->cleanup();
     poolAdd(scene);
+    releaseTextures_ = true;
     // A change of screen is a calm moment: the save's write-ahead log is emptied into it.
     store().checkpoint();
 }
@@ -143,6 +145,12 @@ void Director::tick(float dt) {
     }
     if (drawing_) drawFrame();
     drainPool();
+    if (releaseTextures_) {
+        // The pictures (and atlas pages) of a screen left behind are not held while the next one
+        // plays; the incoming scene holds its own, so they stay.
+        releaseTextures_ = false;
+        textureCache().releaseUnused();
+    }
     ticking_ = false;
 }
 
