@@ -1141,6 +1141,42 @@ TEST_F(SdlScene, AScreenLeftBehindLetsGoOfThePagesOnlyItShowed) {
     held->release();
 }
 
+// The faces a screen opened (one for every size and outline of its labels) close once it is left
+// behind; the next screen's text opens them again and measures and draws exactly as before.
+TEST_F(SdlScene, FontsCloseWithTheScreenLeftBehindAndTextComesOutTheSameAfter) {
+    auto label = [](Node* parent, const char* text) {
+        auto* l = Label::createWithTTF(text, "Game.ttf", 20, Size(180, 40), TextHAlignment::Center,
+                                       TextVAlignment::Center);
+        l->setTextColor(Color4B(0, 0, 0, 255));
+        l->enableOutline(Color4B(255, 0, 0, 255), 2);
+        l->setPosition(kW / 2.0f, kH / 2.0f);
+        parent->addChild(l);
+        return l;
+    };
+    FontSpec spec;
+    spec.file = "Game.ttf";
+    spec.size = 20;
+    const float width = fontCache().measureLine(spec, "Level 12");
+    Label* first = label(run(), "Level 1");
+    frames(0.1f);
+    first->setString("Level 12");
+    frames(0.1f);
+    const std::vector<Uint32> before = pixels_;
+    EXPECT_GT(fonts().openFonts(), 0);
+
+    run();
+    frames(0.1f);
+    EXPECT_EQ(fonts().openFonts(), 0);
+
+    Label* again = label(run(), "Level 1");
+    frames(0.1f);
+    again->setString("Level 12");
+    frames(0.1f);
+    EXPECT_GT(fonts().openFonts(), 0);
+    EXPECT_EQ(fontCache().measureLine(spec, "Level 12"), width);
+    EXPECT_TRUE(pixels_ == before) << "the text is drawn otherwise with its fonts opened again";
+}
+
 TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {
     run({255, 0, 0, 255});
     frames(0.1f);
