@@ -78,9 +78,27 @@ void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Su
 SdlPictureDecoder::~SdlPictureDecoder() {
     for (auto& [file, job] : jobs_)
         if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+    freeDropped(true);
+}
+
+void SdlPictureDecoder::drop(const std::string& file) {
+    auto it = jobs_.find(file);
+    if (it == jobs_.end()) return;
+    dropped_.push_back(std::move(it->second));
+    jobs_.erase(it);
+    freeDropped(false);
+}
+
+void SdlPictureDecoder::freeDropped(bool wait) {
+    std::erase_if(dropped_, [wait](const std::shared_future<SDL_Surface*>& job) {
+        if (!wait && !workReady(job)) return false;
+        if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+        return true;
+    });
 }
 
 SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
+    freeDropped(false);
     auto it = jobs_.find(file);
     if (it == jobs_.end()) return nullptr;
     SDL_Surface* s = it->second.get();
@@ -170,7 +188,7 @@ std::shared_ptr<Texture> SdlImageLoader::page(size_t index) {
     std::string file = p.file;
     auto made = std::make_shared<SdlTexture>(
         device_, [decoder, file] { return decoder->take(file); }, w, h, p.file, p.pixels,
-        assetPath(p.file));
+        assetPath(p.file), [decoder, file] { decoder->drop(file); });
     pages_[index] = made;
     return made;
 }

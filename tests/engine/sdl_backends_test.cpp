@@ -205,6 +205,16 @@ protected:
         return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
     }
 
+    // An atlas page of one green 8 x 8 frame, Green.png, decoding ahead for a new loader.
+    std::shared_ptr<SdlPictureDecoder> greenPageDecodedAhead() {
+        writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
+        std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
+        auto decoder =
+            std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
+        loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+        return decoder;
+    }
+
     std::shared_ptr<SdlDevice> device_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlImageLoader> loader_;
@@ -405,11 +415,7 @@ TEST_P(SdlDraw, QuadRecordsDrawTheSamePixelsAsTheirCorners) {
 
 // A page decoded ahead waits for its upload until something of it is drawn on the frame.
 TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
-    writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
-    std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
-    auto decoder =
-        std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
-    loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+    auto decoder = greenPageDecodedAhead();
     const Texture* green = picture("Green.png");
     ASSERT_NE(green, nullptr);
     auto* page = dynamic_cast<const SdlTexture*>(green->drawTexture());
@@ -427,6 +433,25 @@ TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
     add(10, 40);
     draw();
     EXPECT_TRUE(page->isUploaded());
+    EXPECT_RGB(at(25, 25), 0, 255, 0);
+}
+
+// A page let go before anything of it was drawn takes its decoded pixels with it (at once, or when
+// its worker is done); asked for again, it is decoded anew and draws as it should.
+TEST_P(SdlDraw, APageLetGoBeforeItWasDrawnGivesUpItsDecodedPixels) {
+    auto decoder = greenPageDecodedAhead();
+    std::shared_ptr<Texture> unseen = loader_->load("Green.png");
+    ASSERT_TRUE(unseen);
+    EXPECT_TRUE(decoder->has("Atlas_test_0.png"));
+    unseen.reset();
+    EXPECT_FALSE(decoder->has("Atlas_test_0.png"));
+
+    const Texture* green = picture("Green.png");
+    ASSERT_NE(green, nullptr);
+    const Vec2 pos[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list_.addQuad(green, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    draw();
     EXPECT_RGB(at(25, 25), 0, 255, 0);
 }
 
