@@ -24,6 +24,7 @@ ProgressTimer::~ProgressTimer() {
 
 void ProgressTimer::setPercentage(float percent) {
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
+    touchDraw();
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
@@ -32,10 +33,15 @@ void ProgressTimer::setSprite(Sprite* sprite) {
         brokenRule("progress timer: its sprite must not have a parent; ignored");
         return;
     }
-    if (sprite_) sprite_->release();
+    if (sprite_) {
+        sprite_->setDrawOwner(nullptr);
+        sprite_->release();
+    }
     sprite_ = sprite;
+    touchDraw();
     if (sprite_) {
         sprite_->retain();
+        sprite_->setDrawOwner(this);
         setContentSize(sprite_->getContentSize());
     }
 }

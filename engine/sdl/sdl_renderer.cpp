@@ -513,9 +513,16 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     calls_ = 0;
     switches_ = 0;
     if (log_) log_->clear();
+    const int lastW = outW_, lastH = outH_;
     device_->outputSize(outW_, outH_);
     device_->setPixelScale(viewport.scale);
-    convert(list, viewport);
+    // The frame before's list again, drawn to the same pixels: its vertices and batches stand.
+    const bool again = list.sameAsLastFrame && drawn_ && lastW == outW_ && lastH == outH_ &&
+                       std::memcmp(&viewport, &viewport_, sizeof viewport) == 0;
+    if (!again) convert(list, viewport);
+    viewport_ = viewport;
+    drawn_ = true;
+    repeated_ = again;
     groups_.clear();
     scissors_.clear();
 

@@ -36,6 +36,9 @@ public:
     // Figures of the last frame, for tests and the benchmark.
     int lastGeometryCalls() const { return calls_; }
     int lastTargetSwitches() const { return switches_; }
+    // Whether the last frame drew the vertices and batches made for the one before (its list
+    // was the same), without working them out again.
+    bool lastFrameRepeated() const { return repeated_; }
     // Records each frame's SDL calls into log (cleared at the start of every frame) until set
     // back to null.
     void setCallLog(SdlCallLog* log) { log_ = log; }
@@ -115,6 +118,10 @@ private:
     SDL_BlendMode premultiplied_;
     int customBlends_ = -1;  // -1 unknown, 0 no, 1 yes
     SdlCallLog* log_ = nullptr;
+    // The viewport the kept vertices were made for, and whether there are any.
+    Viewport viewport_;
+    bool drawn_ = false;
+    bool repeated_ = false;
 };
 
 }  // namespace stove
