@@ -271,6 +271,8 @@ public:
     // The count of frames drawn so far, as the nodes' change marks read it (the director moves
     // it on after every frame it draws).
     static uint32_t drawEpoch() { return drawEpoch_; }
+    // The draw epoch in which this node, or something under it, last changed what it draws.
+    uint32_t changedAt() const { return changedAt_; }
     static void nextDrawEpoch() { ++drawEpoch_; }
 
     // Engine: enters / leaves the running scene with the whole subtree (owned non-child nodes such

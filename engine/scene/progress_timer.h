@@ -52,6 +52,17 @@ public:
     void draw(DrawContext& ctx) override;
 
 private:
+    // The shape last drawn (in world points), kept while the timer and its sprite stay as they
+    // were and it is drawn from the same place: a radial sweep costs a few arc tangents.
+    struct Shape {
+        uint32_t drawnAt = 0;  // the draw epoch it was worked out in (0: none)
+        AffineTransform world;
+        int count = 0;
+        Vec2 pos[8], uv[8];
+    };
+    void workOut(const AffineTransform& world, Shape& shape) const;
+
+    Shape shape_;
     Sprite* sprite_ = nullptr;
     Type type_ = Type::Radial;
     float percent_ = 0.0f;

@@ -162,6 +162,7 @@ const Change kChanges[] = {
     {"ring value", [](Stage& s) { s.ring->setPercentage(31); }},
     {"ring reversed", [](Stage& s) { s.ring->setReverseDirection(true); }},
     {"ring's picture tinted", [](Stage& s) { s.ring->getSprite()->setColor({10, 20, 30}); }},
+    {"ring's picture flipped", [](Stage& s) { s.ring->getSprite()->setFlippedX(true); }},
     {"ring's picture replaced", [](Stage& s) { s.ring->setSprite(Sprite::create("box40.png")); }},
     {"bar value", [](Stage& s) { s.bar->setPercentage(90); }},
     {"bar direction", [](Stage& s) { s.bar->setBarChangeRate({0, 1}); }},
