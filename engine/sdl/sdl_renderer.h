@@ -61,6 +61,10 @@ private:
     // Joins commands of one texture and blend across commands that do not overlap them, into
     // merged_ with their indices in indices_.
     void merge();
+    // Puts indices [at, at + n) of flatIndices_ (with that box) into batch `target` of merged_
+    // (a new one when it is merged_.size()); runStart is the current run's first batch.
+    void place(const DrawCommand& c, size_t target, size_t runStart, const SDL_FRect& box,
+               uint32_t at, uint32_t n);
     // The box in window pixels of the triangles of flatIndices_ [first, first + count).
     SDL_FRect bounds(uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
