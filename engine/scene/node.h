@@ -258,8 +258,11 @@ public:
     // ancestors', is drawn again). The setters of the engine's nodes call it; a node class of its
     // own that draws from state of its own calls it when that state changes.
     void touchDraw() {
-        if (changedAt_ != drawEpoch_) [[unlikely]]
-            markDrawChanged();
+        // A sprite of a row is never kept on its own: its parent is what is marked (a sibling
+        // has most often marked it already this frame).
+        Node* n = rowQuad_ && parent_ ? parent_ : this;
+        if (n->changedAt_ != drawEpoch_) [[unlikely]]
+            n->markDrawChanged();
     }
     // A node drawn by this one that is not its child (a progress timer's sprite, a clipping
     // node's stencil): its changes are this node's.
