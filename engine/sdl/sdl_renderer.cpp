@@ -639,6 +639,22 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
 
 // Every SDL call a frame makes goes through these, so that an attached log sees them all.
 void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (idx && ni > 0) {
+        // SDL looks at every vertex it is handed on every call (its texture coordinates' range):
+        // each call gets only the stretch of vertices its indices reach, indices counted from it.
+        int lo = idx[0], hi = idx[0];
+        for (int i = 1; i < ni; ++i) {
+            lo = std::min(lo, idx[i]);
+            hi = std::max(hi, idx[i]);
+        }
+        if (lo >= 0 && (lo > 0 || hi + 1 < nv)) {
+            callIndices_.resize(static_cast<size_t>(ni));
+            for (int i = 0; i < ni; ++i) callIndices_[static_cast<size_t>(i)] = idx[i] - lo;
+            v += lo;
+            nv = std::min(nv - lo, hi - lo + 1);
+            idx = callIndices_.data();
+        }
+    }
     SDL_RenderGeometry(r_, t, v, nv, idx, ni);
     if (log_) log_->geometry(t, v, nv, idx, ni);
 }

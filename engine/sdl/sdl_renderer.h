@@ -105,6 +105,8 @@ private:
     std::vector<uint32_t> flatIndices_;
     std::vector<DrawCommand> flatCommands_;
     std::vector<int> indices_;
+    // One call's indices counted from the first vertex it is handed.
+    std::vector<int> callIndices_;
     struct Piece {
         size_t batch;
         uint32_t first, count;
