@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
     }
     desktop::HostOptions options = parsed.options;
     if (options.storePath.empty()) options.storePath = std::string(kSaveFolder) + "/curbside.db";
+    // The first frame does not wait for the save: it opens right after (or as soon as the game
+    // reads it, straight into a level). In a page no other game can hold it.
+    options.storeAfterFirstFrame = true;
     const std::string pack = kPackFolder;
     setenv("CURBSIDE_ASSET_DIR", pack.c_str(), 1);
     setenv("CURBSIDE_ASSET_MANIFEST_DIR", (pack + "/manifest").c_str(), 1);
