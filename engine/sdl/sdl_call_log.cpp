@@ -43,7 +43,7 @@ void SdlCallLog::replay(SDL_Renderer* r) const {
                 SDL_RenderCopy(r, c.texture, nullptr, nullptr);
                 break;
             case SdlCall::Kind::CopyEx:
-                SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0.0, nullptr,
+                SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, c.angle, nullptr,
                                   static_cast<SDL_RendererFlip>(c.flip));
                 break;
             case SdlCall::Kind::FillRect:

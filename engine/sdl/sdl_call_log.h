@@ -15,7 +15,7 @@ struct SdlCall {
     enum class Kind {
         Geometry,      // texture, vertices [first, first + count), indices (or none)
         Copy,          // texture, whole to whole
-        CopyEx,        // texture, src -> dst, flip
+        CopyEx,        // texture, src -> dst, angle, flip
         FillRect,      // dst
         Clip,          // rect (or none: hasRect false)
         Target,        // texture (null: the window)
@@ -34,6 +34,7 @@ struct SdlCall {
     SDL_FRect dst{0, 0, 0, 0};
     SDL_Rect rect{0, 0, 0, 0};
     bool hasRect = false;
+    double angle = 0.0;
     int flip = 0;
     SDL_Color color{0, 0, 0, 0};
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;

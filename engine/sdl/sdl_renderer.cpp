@@ -321,7 +321,8 @@ void SdlRenderer::drawTriangles(const DrawCommand& c) {
     ++calls_;
 }
 
-bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, SDL_Color& color) const {
+bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, bool& turned,
+                         SDL_Color& color) const {
     // Two triangles (a, b, c) (a, c, d) of one quad.
     if (q[3] != q[0] || q[4] != q[2]) return false;
     const SDL_Vertex* v[4] = {&vertices_[size_t(q[0])], &vertices_[size_t(q[1])],
@@ -333,60 +334,95 @@ bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, SDL_Color&
         y0 = std::min(y0, p->position.y);
         y1 = std::max(y1, p->position.y);
     }
-    // Axis aligned: the four corners of the box, texture coordinates following x and y alone,
-    // one colour.
+    // Axis aligned: the four corners of the box, one colour, the picture upright (u following x
+    // and v following y, either way round) or turned a quarter (u following y, v following x).
+    // Texture coordinates along the box's edges: along x at [0] the left, [1] the right edge;
+    // along y at [0] the top, [1] the bottom edge.
     constexpr float e = 0.01f;
-    float u[2] = {0, 0}, w[2] = {0, 0};  // [0] at the left / top edge, [1] at the right / bottom
-    bool hasU[2] = {false, false}, hasW[2] = {false, false};
+    struct Edges {
+        float at[2] = {0, 0};
+        bool has[2] = {false, false};
+        bool follows = true;
+        void see(int i, float value) {
+            if (has[i] && std::abs(at[i] - value) > 1e-4f) follows = false;
+            at[i] = value;
+            has[i] = true;
+        }
+    };
+    Edges uByX, vByY, uByY, vByX;
     int corners = 0;
     for (const SDL_Vertex* p : v) {
         int ix = std::abs(p->position.x - x0) < e ? 0 : std::abs(p->position.x - x1) < e ? 1 : -1;
         int iy = std::abs(p->position.y - y0) < e ? 0 : std::abs(p->position.y - y1) < e ? 1 : -1;
         if (ix < 0 || iy < 0) return false;
-        if (hasU[ix] && std::abs(u[ix] - p->tex_coord.x) > 1e-4f) return false;
-        if (hasW[iy] && std::abs(w[iy] - p->tex_coord.y) > 1e-4f) return false;
-        u[ix] = p->tex_coord.x;
-        w[iy] = p->tex_coord.y;
-        hasU[ix] = hasW[iy] = true;
+        uByX.see(ix, p->tex_coord.x);
+        vByY.see(iy, p->tex_coord.y);
+        uByY.see(iy, p->tex_coord.x);
+        vByX.see(ix, p->tex_coord.y);
         corners |= 1 << (ix * 2 + iy);
         if (std::memcmp(&p->color, &v[0]->color, sizeof(SDL_Color)) != 0) return false;
     }
     if (corners != 0xF) return false;
+    if (uByX.follows && vByY.follows) {
+        turned = false;
+        uv = {uByX.at[0], vByY.at[0], uByX.at[1], vByY.at[1]};
+    } else if (uByY.follows && vByX.follows) {
+        turned = true;
+        uv = {uByY.at[0], vByX.at[0], uByY.at[1], vByX.at[1]};
+    } else {
+        return false;
+    }
     dst = {x0, y0, x1 - x0, y1 - y0};
-    uv = {u[0], w[0], u[1], w[1]};
     color = v[0]->color;
     return dst.w > 0 && dst.h > 0;
 }
+
 void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
     // The software renderer's triangle filler leaves seams and gaps on large quads that reach
-    // past the frame's edge; pictures and boxes that are plain rectangles (nearly everything)
-    // are copied as rectangles instead, which it clips exactly. The rest stay triangles.
+    // past the frame's edge, and it copies two triangles that make a box as an upright picture
+    // even when their texture coordinates turn it a quarter (a sprite rotated by 90 degrees).
+    // Pictures and boxes that are plain rectangles (nearly everything) are copied as
+    // rectangles instead, which it clips exactly, turned ones as a copy rotated by 90 degrees.
+    // The rest stay triangles.
     const int* idx = indices_.data() + c.firstIndex;
     int n = static_cast<int>(c.indexCount), run = 0;
     int tw = 1, th = 1;
     if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     auto flushRun = [&](int end) {
         if (end > run) {
-            sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()),
-                               idx + run, end - run);
+            sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()), idx + run,
+                        end - run);
             ++calls_;
         }
     };
     for (int i = 0; i + 6 <= n; i += 6) {
         SDL_FRect dst, uv;
+        bool turned = false;
         SDL_Color col;
-        if (!asRect(idx + i, dst, uv, col)) continue;
+        if (!asRect(idx + i, dst, uv, turned, col)) continue;
         flushRun(i);
         run = i + 6;
         if (t) {
-            int flip =
-                (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y > uv.h ? SDL_FLIP_VERTICAL : 0);
             SDL_Rect src{static_cast<int>(std::lround(std::min(uv.x, uv.w) * tw)),
                          static_cast<int>(std::lround(std::min(uv.y, uv.h) * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(std::max(uv.x, uv.w) * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(std::max(uv.y, uv.h) * th)) - src.y);
+            int flip = 0;
+            double angle = 0.0;
+            if (!turned) {
+                flip =
+                    (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y > uv.h ? SDL_FLIP_VERTICAL : 0);
+            } else {
+                // Turned a quarter clockwise, the picture's left edge is the box's top and its
+                // top edge the box's right: drawn upright in a box of the other shape about the
+                // same centre, then rotated. u runs down the box, v leftwards, unless flipped.
+                flip =
+                    (uv.x > uv.w ? SDL_FLIP_HORIZONTAL : 0) | (uv.y < uv.h ? SDL_FLIP_VERTICAL : 0);
+                angle = 90.0;
+                dst = {dst.x + (dst.w - dst.h) / 2, dst.y + (dst.h - dst.w) / 2, dst.h, dst.w};
+            }
             sdlTextureMod(t, col);
-            sdlCopyEx(t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            sdlCopyEx(t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
             sdlTextureMod(t, {255, 255, 255, 255});
         } else {
             sdlDrawColor(col.r, col.g, col.b, col.a);
@@ -644,6 +680,7 @@ void SdlRenderer::sdlCopyEx(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
     c.texture = t;
     c.src = *src;
     c.dst = *dst;
+    c.angle = angle;
     c.flip = flip;
     log_->add(c);
 }

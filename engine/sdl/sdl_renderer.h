@@ -64,8 +64,10 @@ private:
     // The software renderer's path: axis-aligned quads as rectangle copies.
     void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
     // Whether six indices make one axis-aligned, one-colour quad; its box in pixels, and its
-    // texture coordinates as (left u, top v, right u, bottom v).
-    bool asRect(const int* six, SDL_FRect& dst, SDL_FRect& uv, SDL_Color& color) const;
+    // texture coordinates as (left u, top v, right u, bottom v), or where its picture is turned
+    // a quarter (`turned`) as (top u, left v, bottom u, right v).
+    bool asRect(const int* six, SDL_FRect& dst, SDL_FRect& uv, bool& turned,
+                SDL_Color& color) const;
     void drawStencil(const DrawCommand& c, Group& g);
     void beginClip(const DrawCommand& c);
     void clipContent();

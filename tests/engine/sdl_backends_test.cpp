@@ -137,6 +137,18 @@ protected:
         SdlFixture::TearDown();
     }
 
+    // Whether this run draws on the accelerated renderer it asked for. On the desktop it always
+    // does; the browser build's suite runs under node, which has no WebGL, and there SDL hands an
+    // accelerated request the software renderer (what only the accelerated one does is then not
+    // checked; the pictures are).
+    bool accelerated() const {
+        if (GetParam()) return false;
+#ifndef __EMSCRIPTEN__
+        EXPECT_FALSE(device_->isSoftware())
+            << "asked for an accelerated renderer, got " << device_->rendererName();
+#endif
+        return !device_->isSoftware();
+    }
     const Texture* picture(const std::string& name) {
         textures_.push_back(loader_->load(name));
         return textures_.back().get();
@@ -246,7 +258,7 @@ TEST_P(SdlDraw, OneTexturesCommandsJoinOnlyAcrossCommandsTheyDoNotOverlap) {
     quad(blue, 40, 10, 60, 30, white);
     quad(red, 70, 10, 90, 30, white);
     draw();
-    if (!GetParam()) {
+    if (accelerated()) {
         EXPECT_EQ(renderer_->lastGeometryCalls(), 2);
     }
     EXPECT_RGB(at(20, 20), 255, 0, 0);
@@ -259,7 +271,7 @@ TEST_P(SdlDraw, OneTexturesCommandsJoinOnlyAcrossCommandsTheyDoNotOverlap) {
     quad(blue, 20, 50, 40, 70, white);
     quad(red, 25, 50, 35, 70, white);
     draw();
-    if (!GetParam()) {
+    if (accelerated()) {
         EXPECT_EQ(renderer_->lastGeometryCalls(), 3);
     }
     EXPECT_RGB(at(15, 60), 255, 0, 0);
@@ -437,6 +449,59 @@ TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
     EXPECT_RGB(at(125, 25), 0, 0, 255);  // the diamond's empty corner shows what is below
 }
 
+// A box's picture may be upright, mirrored, turned a quarter either way or half round (a sprite
+// rotated by 90, 180 or 270 degrees, flipped or not): each corner of the picture shows at the
+// corner of the box its vertex is placed at.
+TEST_P(SdlDraw, ABoxsPictureTurnedOrMirroredKeepsEachCornerWhereItsVertexIs) {
+    // Quarters: top left red, top right blue, bottom left green, bottom right yellow.
+    writePng(dir_ / "quarters.png", 20, 10, [](int x, int y) {
+        return y < 5 ? (x < 10 ? 0xFFFF0000u : 0xFF0000FFu) : (x < 10 ? 0xFF00FF00u : 0xFFFFFF00u);
+    });
+    const Texture* quarters = picture("quarters.png");
+    ASSERT_NE(quarters, nullptr);
+    // The picture's corners in the order `corners` takes them: bottom left, bottom right, top
+    // right, top left; their colours.
+    const Rgb colour[4] = {{0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 0}};
+    enum Corner { BL, BR, TR, TL };
+    struct Case {
+        const char* name;
+        Corner at[4];  // the box's corner each of the picture's corners is placed at
+    };
+    const Case cases[] = {
+        {"upright", {BL, BR, TR, TL}},
+        {"mirrored left to right", {BR, BL, TL, TR}},
+        {"a quarter clockwise", {TL, BL, BR, TR}},
+        {"a quarter anticlockwise", {BR, TR, TL, BL}},
+        {"half round", {TR, TL, BL, BR}},
+        {"a quarter clockwise, mirrored", {BL, TL, TR, BR}},
+        {"a quarter anticlockwise, mirrored", {TR, BR, BL, TL}},
+    };
+    constexpr float kWide = 20, kHigh = 40, kStep = 27, kBottom = 30;
+    auto place = [&](size_t i, Corner c) {
+        const float x0 = 5 + kStep * static_cast<float>(i);
+        return Vec2(c == BR || c == TR ? x0 + kWide : x0,
+                    c == TL || c == TR ? kBottom + kHigh : kBottom);
+    };
+    quad(nullptr, 0, 0, kW, kH, {128, 128, 128, 255});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::array<Vec2, 4> at;
+        for (size_t k = 0; k < 4; ++k) at[k] = place(i, cases[i].at[k]);
+        corners(quarters, at, {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}}, {255, 255, 255, 255});
+    }
+    draw();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (size_t k = 0; k < 4; ++k) {
+            // Five points in from the box's corner.
+            const Corner c = cases[i].at[k];
+            const Vec2 p = place(i, c);
+            const int x = static_cast<int>(p.x) + (c == BR || c == TR ? -5 : 5);
+            const int y = static_cast<int>(p.y) + (c == TL || c == TR ? -5 : 5);
+            EXPECT_RGB(at(x, y), colour[k].r, colour[k].g, colour[k].b);
+        }
+    }
+}
+
 TEST_P(SdlDraw, ViewportScalesPointsToPixels) {
     vp_.scale = 0.5f;
     vp_.logicalSize = Size(kW * 2, kH * 2);
@@ -489,7 +554,7 @@ TEST_P(SdlDraw, ClipShowsContentOnlyInsideTheStencil) {
     EXPECT_RGB(at(150, 50), 0, 0, 0);
     // The disc's clear corner is cut where custom blending exists; the software renderer clips
     // to the stencil's rectangle.
-    if (!GetParam()) EXPECT_RGB(at(82, 32), 0, 0, 0);
+    if (accelerated()) EXPECT_RGB(at(82, 32), 0, 0, 0);
 }
 
 TEST_P(SdlDraw, ScissorRectanglesNestByIntersection) {
@@ -511,8 +576,8 @@ TEST_P(SdlDraw, ScissorRectanglesNestByIntersection) {
 }
 
 TEST_P(SdlDraw, AFramesCallLogReplayedWithPlainSdlDrawsTheSamePixels) {
-    // Every kind of call a frame makes: pictures and plain boxes, tint and opacity, an additive
-    // blend, both kinds of clipping group and nested scissors.
+    // Every kind of call a frame makes: pictures (one turned a quarter) and plain boxes, tint and
+    // opacity, an additive blend, both kinds of clipping group and nested scissors.
     writePng(dir_ / "disc.png", 40, 40, [](int x, int y) {
         int dx = x - 20, dy = y - 20;
         return dx * dx + dy * dy < 144 ? 0xFFFFFFFFu : 0x00FFFFFFu;
@@ -525,6 +590,8 @@ TEST_P(SdlDraw, AFramesCallLogReplayedWithPlainSdlDrawsTheSamePixels) {
     quad(disc, 10, 10, 50, 50, {255, 128, 0, 200});
     quad(nullptr, 60, 10, 90, 40, {0, 0, 255, 120});
     list_.commands.back().blend = BlendFunc::additive();
+    corners(grad, {{{160, 40}, {160, 10}, {190, 10}, {190, 40}}},
+            {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}}, {255, 255, 255, 255});
     marker(DrawCommandType::ClipBegin, false, 0.5f);
     quad(disc, 100, 10, 140, 50, {255, 255, 255, 255});
     marker(DrawCommandType::ClipContent);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +335,13 @@ std::string inChild(const fs::path& dir, Isolation iso,
     int pipeFd[2];
     if (pipe(pipeFd) != 0) return "pipe failed";
     pid_t pid = fork();
+    if (pid < 0) {
+        // Never a case passed without being run.
+        const int failure = errno;
+        close(pipeFd[0]);
+        close(pipeFd[1]);
+        return "cannot start the case's own process: " + std::string(std::strerror(failure));
+    }
     if (pid == 0) {
         close(pipeFd[0]);
         auto finish = [&](const std::string& verdict) {

@@ -51,6 +51,9 @@ TEST(DesktopTargetScreen, TwoGoalRowsSitInsideTheBoardsFrame) {
         ASSERT_NE(screen, nullptr);
         stove::Sprite* board = screen->getBoard();
         const stove::Size size = board->getContentSize();
+        // No picture (the host found no pack): nothing below could be judged.
+        ASSERT_GT(size.width, 2 * kFrame) << "the board has no picture";
+        ASSERT_GT(size.height, 2 * kFrame) << "the board has no picture";
         const stove::Rect inside(kFrame, kFrame, size.width - 2 * kFrame, size.height - 2 * kFrame);
         int rows = 0;
         for (stove::Node* icon : board->getChildren()) {
