@@ -38,19 +38,24 @@ SDL_Surface* spreadRgb(const SDL_Surface* rgb) {
 
 }  // namespace
 
-SDL_Surface* decodeForUpload(const std::string& path) {
-    SDL_Surface* loaded = loadPicture(path.c_str());
-    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-        loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
-        return loaded;
-    SDL_Surface* converted = loaded->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(loaded)
-                                 ? spreadRgb(loaded)
-                                 : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+SDL_Surface* forUpload(SDL_Surface* picture) {
+    if (!picture || picture->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+        picture->format->format == SDL_PIXELFORMAT_ABGR8888)
+        return picture;
+    SDL_Surface* converted =
+        picture->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(picture)
+            ? spreadRgb(picture)
+            : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(picture);
     return converted;
 }
 
 namespace {
+
+// A picture file as forUpload() leaves it; nullptr when it cannot be read.
+SDL_Surface* decodeForUpload(const std::string& path) {
+    return forUpload(loadPicture(path.c_str()));
+}
 
 // The width and height a PNG file's header gives; false when it is missing or no PNG.
 bool pngSize(const std::string& path, int& w, int& h) {

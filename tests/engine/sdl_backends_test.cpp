@@ -1101,45 +1101,52 @@ TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {
 }  // namespace
 
 // Opaque pictures are spread to RGBA on their own path: every pixel must come out as SDL's own
-// conversion makes it, whatever the row padding of the decoded rows (odd widths) and the shape.
+// conversion makes it, whatever the row padding of the decoded rows (odd widths) and the shape;
+// pictures with alpha pass as they are, and other formats go through SDL's conversion.
 TEST(PictureDecoding, OpaquePicturesComeOutAsSdlsOwnConversionMakesThem) {
-    const fs::path dir = fs::temp_directory_path() / ("curbside-rgb-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {3, 2}, {5, 7}, {17, 3}, {64, 1}};
-    for (auto [w, h] : shapes) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-        ASSERT_NE(rgb, nullptr);
+    auto filled = [](int w, int h, Uint32 format) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+        EXPECT_NE(s, nullptr);
+        if (!s) return s;
+        const int bytes = s->format->BytesPerPixel;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Uint8* p = static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
-                p[0] = static_cast<Uint8>(x * 37 + y);
-                p[1] = static_cast<Uint8>(y * 53 + 7);
-                p[2] = static_cast<Uint8>(x * y + 200);
-            }
-        const std::string file = (dir / "opaque.png").string();
-        ASSERT_EQ(IMG_SavePNG(rgb, file.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(rgb);
-
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        ASSERT_NE(loaded, nullptr);
-        ASSERT_EQ(loaded->format->format, SDL_PIXELFORMAT_RGB24) << "the file reads as RGB";
-        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        SDL_Surface* got = decodeForUpload(file);
-        ASSERT_NE(got, nullptr);
-        ASSERT_EQ(got->format->format, SDL_PIXELFORMAT_ABGR8888);
-        ASSERT_EQ(got->w, w);
-        ASSERT_EQ(got->h, h);
+            for (int x = 0; x < w; ++x)
+                for (int b = 0; b < bytes; ++b)
+                    static_cast<Uint8*>(s->pixels)[y * s->pitch + x * bytes + b] =
+                        static_cast<Uint8>(x * 37 + y * 53 + b * 91 + 7);
+        return s;
+    };
+    auto sameRows = [](SDL_Surface* a, SDL_Surface* b) {
         int differ = 0;
-        for (int y = 0; y < h; ++y)
-            differ += std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
-                                  static_cast<Uint8*>(expected->pixels) + y * expected->pitch,
-                                  static_cast<size_t>(w) * 4) != 0;
-        EXPECT_EQ(differ, 0) << "rows that differ";
-        SDL_FreeSurface(got);
-        SDL_FreeSurface(expected);
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                                  static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                                  static_cast<size_t>(a->w) * 4) != 0;
+        return differ;
+    };
+    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {3, 2}, {5, 7}, {17, 3}, {64, 1}};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565}) {
+        for (auto [w, h] : shapes) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " " + std::to_string(w) +
+                         "x" + std::to_string(h));
+            SDL_Surface* picture = filled(w, h, format);
+            ASSERT_NE(picture, nullptr);
+            SDL_Surface* expected = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ABGR8888, 0);
+            ASSERT_NE(expected, nullptr);
+            SDL_Surface* got = forUpload(picture);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->format->format, SDL_PIXELFORMAT_ABGR8888);
+            ASSERT_EQ(got->w, w);
+            ASSERT_EQ(got->h, h);
+            EXPECT_EQ(sameRows(got, expected), 0) << "rows that differ";
+            SDL_FreeSurface(got);
+            SDL_FreeSurface(expected);
+        }
     }
-    EXPECT_EQ(decodeForUpload((dir / "missing.png").string()), nullptr);
-    fs::remove_all(dir);
+    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* picture = filled(5, 3, format);
+        EXPECT_EQ(forUpload(picture), picture) << "taken as it is";
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_EQ(forUpload(nullptr), nullptr);
 }

@@ -183,11 +183,6 @@ TEST(Store, ASaveOpenedLaterIsUntouchedUntilFirstUseAndItsStepsRunBeforeTheAnswe
         EXPECT_TRUE(s.opensLater());
         EXPECT_FALSE(s.isOpen());
         EXPECT_EQ(ran, 0);
-        {
-            stove::KeyValueStore other;
-            ASSERT_TRUE(other.open(h.storePath()));
-            EXPECT_FALSE(other.heldByAnotherGame()) << "nothing holds the save before its open";
-        }
 
         c.first(s);
         EXPECT_EQ(ran, 1);
@@ -196,15 +191,34 @@ TEST(Store, ASaveOpenedLaterIsUntouchedUntilFirstUseAndItsStepsRunBeforeTheAnswe
         EXPECT_FALSE(s.openNow()) << "nothing waits any more";
         s.afterOpen([&] { ++ran; });
         EXPECT_EQ(ran, 2) << "a step for a store that is open runs at once";
-        stove::KeyValueStore twin;
-        ASSERT_TRUE(twin.open(h.storePath()));
-        EXPECT_TRUE(twin.heldByAnotherGame()) << "once open, the save is this game's";
-        twin.close();
         s.flush();
         h.reopenStore();
         EXPECT_EQ(s.getInt("Coin"), 7);
         EXPECT_EQ(s.getInt("Seeded"), 1);
     }
+}
+
+// The lock that keeps a second game off the save is taken with the open, not when the file is
+// named: a game refused at boot would otherwise be refused for a save it never opened.
+TEST(Store, ASaveOpenedLaterIsLockedAgainstASecondGameOnlyOnceItOpens) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page has no second program to lock out; the browser build takes no lock";
+#endif
+    harness::Harness h;
+    auto& s = h.store();
+    s.setInt("Coin", 7);
+    s.flush();
+    s.openLater(h.storePath());
+    {
+        stove::KeyValueStore other;
+        ASSERT_TRUE(other.open(h.storePath()));
+        EXPECT_FALSE(other.heldByAnotherGame()) << "nothing holds the save before its open";
+    }
+    EXPECT_EQ(s.getInt("Coin"), 7);
+    stove::KeyValueStore twin;
+    ASSERT_TRUE(twin.open(h.storePath()));
+    EXPECT_TRUE(twin.heldByAnotherGame()) << "once open, the save is this game's";
+    twin.close();
 }
 
 TEST(Store, ASaveClosedBeforeItsOpenDropsItsStepsAndADamagedOneIsStillSetAside) {
