@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libdeflate0
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev python3 python3-cairo python3-gi python3-gi-cairo gir1.2-pango-1.0 libpangocairo-1.0-0
   python3-matplotlib

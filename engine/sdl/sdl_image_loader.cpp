@@ -1,5 +1,6 @@
 #include "sdl/sdl_image_loader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "core/work.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_libraries.h"
+#include "sdl/sdl_png.h"
 #include "sdl/sdl_texture.h"
 #include "services/asset_manifest.h"
 #include "services/atlas_frames.h"
@@ -52,8 +54,10 @@ SDL_Surface* forUpload(SDL_Surface* picture) {
 
 namespace {
 
-// A picture file as forUpload() leaves it; nullptr when it cannot be read.
+// A picture file as forUpload() leaves it; nullptr when it cannot be read. Atlas pages are read
+// without the picture library; anything else, or a page it cannot read, by the library.
 SDL_Surface* decodeForUpload(const std::string& path) {
+    if (SDL_Surface* page = decodePngPageFile(path)) return page;
     return forUpload(loadPicture(path.c_str()));
 }
 
@@ -79,8 +83,6 @@ bool pngSize(const std::string& path, int& w, int& h) {
 }  // namespace
 
 SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
-    // Once here, before any thread: SDL_image's PNG support starts up unguarded.
-    initPictures(IMG_INIT_PNG);
     std::shared_future<SDL_Surface*> previous;
     for (const std::string& f : files) {
         start(f, previous);
@@ -89,7 +91,22 @@ SdlPictureDecoder::SdlPictureDecoder(const std::vector<std::string>& files) {
 }
 
 void SdlPictureDecoder::add(const std::string& file) {
-    start(file, {});
+    if (!holding_) {
+        start(file, {});
+    } else if (!has(file)) {
+        held_.push_back(file);
+    }
+}
+
+void SdlPictureDecoder::release() {
+    holding_ = false;
+    std::vector<std::string> held;
+    held.swap(held_);
+    for (const std::string& f : held) start(f, {});
+}
+
+bool SdlPictureDecoder::has(const std::string& file) const {
+    return jobs_.count(file) != 0 || std::find(held_.begin(), held_.end(), file) != held_.end();
 }
 
 void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Surface*> after) {
@@ -107,6 +124,12 @@ SdlPictureDecoder::~SdlPictureDecoder() {
 }
 
 SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
+    if (auto held = std::find(held_.begin(), held_.end(), file); held != held_.end()) {
+        // Wanted before its turn: decoded here and now.
+        held_.erase(held);
+        std::string path = assetPath(file);
+        return path.empty() ? nullptr : decodeForUpload(path);
+    }
     auto it = jobs_.find(file);
     if (it == jobs_.end()) return nullptr;
     SDL_Surface* s = it->second.get();
@@ -132,7 +155,6 @@ SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlDevice> device, PictureIndex i
       atlases_(index.atlases ? std::move(index.atlases) : std::make_unique<AtlasIndex>()),
       decoder_(decoder ? std::move(decoder)
                        : std::make_shared<SdlPictureDecoder>(std::vector<std::string>{})) {
-    initPictures(IMG_INIT_PNG | IMG_INIT_JPG);
     pages_.resize(atlases_->pages().size());
 }
 

@@ -41,8 +41,15 @@ public:
     // a worker: the window opens meanwhile, and one decoder at a time slows that down the least.
     explicit SdlPictureDecoder(const std::vector<std::string>& files);
     // Starts decoding one more file on a thread of its own (nothing when it is decoding or
-    // decoded already).
+    // decoded already), or, while files are held, notes it for later.
     void add(const std::string& file);
+    // From now on files added wait until release() instead of starting at once: a host holds the
+    // pages its first frame does not draw until that frame is out, so that decoding them neither
+    // holds the frame's uploads back nor weighs on the start's memory. A held file asked for
+    // before then is decoded when it is taken.
+    void holdAdded() { holding_ = true; }
+    // Starts decoding every held file, in the order added; files added later start at once.
+    void release();
     ~SdlPictureDecoder();
     SdlPictureDecoder(const SdlPictureDecoder&) = delete;
     SdlPictureDecoder& operator=(const SdlPictureDecoder&) = delete;
@@ -51,13 +58,15 @@ public:
     // not asked for, was taken already or cannot be read.
     SDL_Surface* take(const std::string& file);
     // Whether `file` was asked for and not taken yet.
-    bool has(const std::string& file) const { return jobs_.count(file) != 0; }
+    bool has(const std::string& file) const;
 
 private:
     // Starts decoding `file` once `after` (when valid) is done.
     void start(const std::string& file, std::shared_future<SDL_Surface*> after);
 
     std::unordered_map<std::string, std::shared_future<SDL_Surface*>> jobs_;
+    bool holding_ = false;
+    std::vector<std::string> held_;
 };
 
 // What an image loader reads before it serves a picture: the manifest's sizes and the atlas

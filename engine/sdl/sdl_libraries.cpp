@@ -6,7 +6,8 @@
 
 #include "core/work.h"
 
-#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY)
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY) || \
+    defined(STOVE_DEFLATE_LIBRARY)
 #include <dlfcn.h>
 #endif
 
@@ -21,7 +22,8 @@ struct Loaded {
     std::string why;
 };
 
-#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY)
+#if defined(STOVE_IMAGE_LIBRARY) || defined(STOVE_MIXER_LIBRARY) || defined(STOVE_FONT_LIBRARY) || \
+    defined(STOVE_DEFLATE_LIBRARY)
 
 // Looks up each named function of a library loaded for the whole run (its threads and the data it
 // hands out outlive any one user), filling `l.why` with the first thing missing.
@@ -86,6 +88,21 @@ Loaded<MixerApi> loadMixer() {
     return l;
 }
 
+Loaded<DeflateApi> loadDeflate() {
+    Loaded<DeflateApi> l;
+#ifdef STOVE_DEFLATE_LIBRARY
+    DeflateApi& a = l.api;
+    Resolver<DeflateApi>(STOVE_DEFLATE_LIBRARY, l)("libdeflate_alloc_decompressor",
+                                                   a.allocDecompressor)(
+        "libdeflate_free_decompressor", a.freeDecompressor)("libdeflate_zlib_decompress",
+                                                            a.zlibDecompress)
+        .done();
+#else
+    l.why = "this build has no deflate library";
+#endif
+    return l;
+}
+
 Loaded<FontApi> loadFonts() {
     Loaded<FontApi> l;
 #ifdef STOVE_FONT_LIBRARY
@@ -117,31 +134,50 @@ const Api* answer(const Loaded<Api>& l, std::string* why) {
 
 }  // namespace
 
+namespace {
+// Set once anything asked for the picture library, so that quitting never loads it.
+std::atomic<bool> picturesAsked{false};
+
+// The picture library with its PNG and JPEG support started: that start-up is not guarded inside
+// the library, and pages are decoded on several threads.
+const ImageApi* startedImageApi(std::string* why) {
+    static std::once_flag once;
+    const ImageApi* img = imageApi(why);
+    if (img) std::call_once(once, [img] { img->init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    return img;
+}
+}  // namespace
+
 const ImageApi* imageApi(std::string* why) {
+    picturesAsked.store(true);
     static std::once_flag once;
     static Loaded<ImageApi> loaded;
     std::call_once(once, [] { loaded = loadImage(); });
     return answer(loaded, why);
 }
 
-void initPictures(int flags) {
-    if (const ImageApi* img = imageApi()) img->init(flags);
+const DeflateApi* deflateApi(std::string* why) {
+    static std::once_flag once;
+    static Loaded<DeflateApi> loaded;
+    std::call_once(once, [] { loaded = loadDeflate(); });
+    return answer(loaded, why);
 }
 
 void quitPictures() {
+    if (!picturesAsked.load()) return;
     if (const ImageApi* img = imageApi()) img->quit();
 }
 
 SDL_Surface* loadPicture(const char* file) {
     std::string why;
-    if (const ImageApi* img = imageApi(&why)) return img->load(file);
+    if (const ImageApi* img = startedImageApi(&why)) return img->load(file);
     SDL_SetError("%s", why.c_str());
     return nullptr;
 }
 
 int savePng(SDL_Surface* surface, const char* file) {
     std::string why;
-    if (const ImageApi* img = imageApi(&why)) return img->savePng(surface, file);
+    if (const ImageApi* img = startedImageApi(&why)) return img->savePng(surface, file);
     SDL_SetError("%s", why.c_str());
     return -1;
 }
@@ -149,7 +185,7 @@ int savePng(SDL_Surface* surface, const char* file) {
 int encodePng(SDL_Surface* surface, std::vector<unsigned char>& out) {
     out.clear();
     std::string why;
-    const ImageApi* img = imageApi(&why);
+    const ImageApi* img = startedImageApi(&why);
     if (!img) {
         SDL_SetError("%s", why.c_str());
         return -1;

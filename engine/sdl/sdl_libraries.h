@@ -56,11 +56,24 @@ struct FontApi {
     SDL_Surface*(SDLCALL* renderUtf8Blended)(TTF_Font* font, const char* text, SDL_Color fg);
 };
 
+// The deflate library's zlib stream decoder, which reads an atlas page's pixels several times as
+// fast as the picture library's PNG path (sdl/sdl_png.h). Its own types stay opaque here.
+struct DeflateApi {
+    void*(SDLCALL* allocDecompressor)();
+    void(SDLCALL* freeDecompressor)(void* decompressor);
+    // 0 when `in` decompressed into `out` (the count written in *written), else the reason.
+    int(SDLCALL* zlibDecompress)(void* decompressor, const void* in, size_t inBytes, void* out,
+                                 size_t outBytes, size_t* written);
+};
+
 // Each table, loading its library the first time (safe from any thread; later calls return at
 // once). nullptr, with the reason in `why`, when the library or one of its functions is missing;
 // the answer does not change afterwards.
 const ImageApi* imageApi(std::string* why = nullptr);
 const MixerApi* mixerApi(std::string* why = nullptr);
+// nullptr where the build has no deflate library to load (the pictures then all go through the
+// picture library).
+const DeflateApi* deflateApi(std::string* why = nullptr);
 // The font library's table, started up (TTF_Init) once it is loaded.
 const FontApi* fontApi(std::string* why = nullptr);
 
@@ -71,8 +84,10 @@ void loadFontsAhead();
 void quitFonts();
 
 // The picture library's calls as the engine makes them; without the library they fail as SDL
-// calls do (nullptr or -1, the reason in SDL_GetError) and starting up or quitting does nothing.
-void initPictures(int flags);
+// calls do (nullptr or -1, the reason in SDL_GetError). The library is loaded and its PNG and JPEG
+// support started (once, from whichever thread gets there first) by the first of them, so a run
+// that decodes its first screen's pages itself never loads it on the way to its first frame.
+// Quitting does nothing unless it was loaded.
 void quitPictures();
 SDL_Surface* loadPicture(const char* file);
 int savePng(SDL_Surface* surface, const char* file);

@@ -178,6 +178,9 @@ void DesktopApp::startPicturesAhead() {
             pages.insert(pages.end(), more.begin(), more.end());
         }
         ahead.decoder = std::make_shared<stove::SdlPictureDecoder>(pages);
+        // Pages asked for while the first screen is built (the title's later arrivals) wait for
+        // its first frame.
+        ahead.decoder->holdAdded();
         return ahead;
     });
 }
@@ -402,9 +405,11 @@ void DesktopApp::frame(float dt) {
         SDL_RenderPresent(device_->renderer());
         ++framesShown_;
     }
-    // The sound and font libraries load once the first frame is out, not on the way to it.
+    // The sound and font libraries load once the first frame is out, not on the way to it, and
+    // so do the pictures it does not show.
     if (audio_) audio_->openInBackground();
     stove::loadFontsAhead();
+    if (decoder_) decoder_->release();
     if (shotDue) {
         // The picture is taken after the frame is presented, so that taking it never holds the
         // frame back. What a presented frame leaves behind is undefined, so the same frame is

@@ -425,6 +425,49 @@ TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
     EXPECT_RGB(at(25, 25), 0, 255, 0);
 }
 
+// While a host holds the pages its first frame does not show, a page asked for is not read until
+// it is released or drawn: the file is read as it is then (here it turns from red to green in
+// between), and a held page drawn first is on the frame all the same.
+TEST_P(SdlDraw, AHeldPageIsReadWhenReleasedOrWhenDrawnFirst) {
+    auto page = [&](const char* file, Uint32 argb) {
+        writePng(dir_ / file, 16, 8, [argb](int, int) { return argb; });
+    };
+    page("Atlas_a_0.png", 0xFFFF0000u);
+    page("Atlas_b_0.png", 0xFFFF0000u);
+    std::ofstream(dir_ / "Atlas_a_0.frames") << "page 16 8\nframe 0 0 8 8 A.png\n";
+    std::ofstream(dir_ / "Atlas_b_0.frames") << "page 16 8\nframe 0 0 8 8 B.png\n";
+    auto decoder = std::make_shared<SdlPictureDecoder>(std::vector<std::string>{});
+    decoder->holdAdded();
+    loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+    const Texture* a = picture("A.png");
+    const Texture* b = picture("B.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(decoder->has("Atlas_a_0.png"));
+    EXPECT_TRUE(decoder->has("Atlas_b_0.png"));
+    page("Atlas_a_0.png", 0xFF00FF00u);
+    page("Atlas_b_0.png", 0xFF00FF00u);
+    auto add = [&](const Texture* t, float x0, float x1) {
+        const Vec2 pos[4] = {{x0, 10}, {x1, 10}, {x1, 40}, {x0, 40}};
+        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        list_.addQuad(t, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    };
+
+    // A is drawn while still held; B is released first, then drawn.
+    add(a, 10, 40);
+    draw();
+    EXPECT_RGB(at(25, 25), 0, 255, 0);
+    decoder->release();
+    EXPECT_TRUE(decoder->has("Atlas_b_0.png"));
+    list_.clear();
+    add(b, 60, 90);
+    draw();
+    EXPECT_RGB(at(75, 25), 0, 255, 0);
+    EXPECT_FALSE(decoder->has("Atlas_a_0.png"));
+    EXPECT_FALSE(decoder->has("Atlas_b_0.png"));
+    EXPECT_EQ(logged("texture:"), 0);
+}
+
 TEST_P(SdlDraw, RotatedAndOversizedQuadsCoverWhatTheyShould) {
     writePng(dir_ / "halves.png", 20, 10,
              [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });

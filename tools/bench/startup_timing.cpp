@@ -1,8 +1,12 @@
-// Start-up time of the game next to a bare SDL2 program: each command is started in turn (A B A
-// B ...), with first_present_probe preloaded, and timed from just before it is started to its
-// first presented frame. Prints each command's median (min..max) time to first present, its CPU
-// seconds and peak memory over the whole run, and the median of the pair-by-pair ratios to the
-// bare program. Run by hand, headless:
+// Start-up time of the game next to a bare SDL2 program: each command is started in turn (A B C,
+// then C B A, ...), with first_present_probe preloaded, and timed from just before it is started
+// to its first presented frame. Prints each command's median (min..max) time to first present,
+// its CPU seconds over the whole run, its peak memory (largest resident set) by its first present
+// and over the whole run, and the medians of the pair-by-pair ratios to the bare program of the
+// time and of the peak by the first present. The peak by the first present is the start's
+// memory: it leaves out whatever a run does after its first frame (a screenshot's read-back, a
+// level).
+// Run by hand, headless:
 //
 //   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 //   build/tools/bench/startup_timing -n 15 -- build/hosts/desktop/curbside --headless
@@ -30,9 +34,10 @@
 namespace {
 
 struct Run {
-    double presentMs = 0;   // start to first present
-    double cpuSeconds = 0;  // user + system, whole process
-    double peakMb = 0;      // maximum resident set
+    double presentMs = 0;    // start to first present
+    double cpuSeconds = 0;   // user + system, whole process
+    double startPeakMb = 0;  // largest resident set by the first present
+    double peakMb = 0;       // largest resident set over the whole run
 };
 
 struct Command {
@@ -100,7 +105,15 @@ std::optional<Run> runOnce(const Command& c, const std::string& probe) {
         return std::nullopt;
     }
     Run r;
-    r.presentMs = static_cast<double>(std::atoll(text.c_str()) - start) / 1e6;
+    // "<clock ns> <peak kB>"
+    long long presentNs = 0, startPeakKb = 0;
+    if (std::sscanf(text.c_str(), "%lld %lld", &presentNs, &startPeakKb) < 1) {
+        std::fprintf(stderr, "startup_timing: %s: the probe wrote \"%s\"\n", c.label.c_str(),
+                     text.c_str());
+        return std::nullopt;
+    }
+    r.presentMs = static_cast<double>(presentNs - start) / 1e6;
+    r.startPeakMb = static_cast<double>(startPeakKb) / 1024.0;
     r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -169,9 +182,13 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < also.size(); ++k)
         commands.push_back({"also " + std::to_string(k + 1), splitWords(also[k]), {}});
 
-    // One warm-up round (page cache, shader cache), then the counted rounds.
+    // One warm-up round (page cache, shader cache), then the counted rounds. Every other round
+    // runs the commands in the opposite order: a program started right after another one starts
+    // differently (the other's pages still warm, its exit still going on), and no command should
+    // always be the one that follows the bare program.
     for (int round = -1; round < runs; ++round) {
-        for (Command& c : commands) {
+        for (size_t k = 0; k < commands.size(); ++k) {
+            Command& c = commands[round % 2 == 0 ? k : commands.size() - 1 - k];
             std::optional<Run> r = runOnce(c, probe);
             if (!r) return 1;
             if (round >= 0) c.runs.push_back(*r);
@@ -179,18 +196,23 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%d runs each, medians (min..max)\n", runs);
-    std::printf("%-10s %26s %16s %14s %12s\n", "command", "first present ms", "cpu s", "peak MB",
-                "ratio");
+    std::printf("%-10s %26s %8s %10s %10s %8s %8s\n", "command", "first present ms", "cpu s",
+                "start MB", "peak MB", "ratio", "MB ratio");
     for (Command& c : commands) {
         auto ms = column(c, [](const Run& r) { return r.presentMs; });
-        std::vector<double> ratios;
-        for (size_t k = 0; k < c.runs.size(); ++k)
-            ratios.push_back(c.runs[k].presentMs / commands[0].runs[k].presentMs);
-        std::printf("%-10s %8.1f (%6.1f..%6.1f) %16.3f %14.1f %11.2fx\n", c.label.c_str(),
-                    median(ms), *std::min_element(ms.begin(), ms.end()),
+        std::vector<double> ratios, mbRatios;
+        for (size_t k = 0; k < c.runs.size(); ++k) {
+            const Run& bare = commands[0].runs[k];
+            ratios.push_back(c.runs[k].presentMs / bare.presentMs);
+            if (bare.startPeakMb > 0) mbRatios.push_back(c.runs[k].startPeakMb / bare.startPeakMb);
+        }
+        std::printf("%-10s %8.1f (%6.1f..%6.1f) %8.3f %10.1f %10.1f %7.2fx %7.2fx\n",
+                    c.label.c_str(), median(ms), *std::min_element(ms.begin(), ms.end()),
                     *std::max_element(ms.begin(), ms.end()),
                     median(column(c, [](const Run& r) { return r.cpuSeconds; })),
-                    median(column(c, [](const Run& r) { return r.peakMb; })), median(ratios));
+                    median(column(c, [](const Run& r) { return r.startPeakMb; })),
+                    median(column(c, [](const Run& r) { return r.peakMb; })), median(ratios),
+                    median(mbRatios));
     }
     for (Command& c : commands) {
         std::printf("  %s:", c.label.c_str());
