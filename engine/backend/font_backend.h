@@ -36,6 +36,9 @@ public:
     // Renders one line: texture size = (measureLine + 2 * outline, lineHeight + 2 * outline).
     // nullptr when the font cannot be loaded (the label then draws nothing).
     virtual std::shared_ptr<Texture> renderLine(const FontSpec& font, const std::string& text) = 0;
+    // Lets go of the fonts it holds open (a screen was left behind); each opens again when it is
+    // next needed, with the same metrics. Lines already rasterised stay with their labels.
+    virtual void closeFonts() {}
 };
 
 // Stand-in metrics: every character (code point) advances 0.55 x size (0.6 x size when bold);

@@ -9,7 +9,9 @@
 #include "scene/node.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "services/font_cache.h"
 #include "services/key_value_store.h"
+#include "services/texture_cache.h"
 
 namespace stove {
 
@@ -56,6 +58,7 @@ void Director::tearDown(Scene* scene) {
     if (scene->isRunning()) scene->exitTree();
     scene->cleanup();
     poolAdd(scene);
+    screenLeft_ = true;
     // A change of screen is a calm moment: the save's write-ahead log is emptied into it.
     store().checkpoint();
 }
@@ -143,6 +146,14 @@ void Director::tick(float dt) {
     }
     if (drawing_) drawFrame();
     drainPool();
+    if (screenLeft_) {
+        // The pictures (and atlas pages) of a screen left behind are not held while the next one
+        // plays; the incoming scene holds its own, so they stay. Fonts open again as the next
+        // screen's labels change.
+        screenLeft_ = false;
+        textureCache().releaseUnused();
+        fontCache().closeFonts();
+    }
     ticking_ = false;
 }
 

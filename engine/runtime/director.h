@@ -184,6 +184,9 @@ private:
     Scene* running_ = nullptr;
     Scene* outgoing_ = nullptr;
     bool inTransition_ = false;
+    // A scene was torn down: once its nodes are gone, the textures only it used and the open
+    // fonts are let go.
+    bool screenLeft_ = false;
     uint32_t seq_ = 0;
     float fadeTime_ = 0.0f;
     float fadeElapsed_ = 0.0f;

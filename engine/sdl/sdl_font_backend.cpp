@@ -50,8 +50,13 @@ SDL_Color sdlColor(Color4B c) {
 SdlFontBackend::SdlFontBackend(std::shared_ptr<SdlDevice> device) : device_(std::move(device)) {}
 
 SdlFontBackend::~SdlFontBackend() {
+    closeFonts();
+}
+
+void SdlFontBackend::closeFonts() {
     for (auto& [key, f] : fonts_)
         if (f) ttf_->closeFont(f);
+    fonts_.clear();
 }
 
 std::string SdlFontBackend::pathOf(const FontSpec& spec) {

@@ -30,9 +30,13 @@ public:
     float measureLine(const FontSpec& font, const std::string& text) override;
     float lineHeight(const FontSpec& font) override;
     std::shared_ptr<Texture> renderLine(const FontSpec& font, const std::string& text) override;
+    // Every size and outline of a font is a face of its own with its own glyph cache.
+    void closeFonts() override;
 
     // Lines rasterised so far (a cache test and benchmark figure).
     int rasterisedLines() const { return rasterised_; }
+    // Faces open now (one for each file, size, weight and outline in use).
+    int openFonts() const { return static_cast<int>(fonts_.size()); }
 
 private:
     struct Key {

@@ -121,9 +121,31 @@ void SdlPictureDecoder::start(const std::string& file, std::shared_future<SDL_Su
 SdlPictureDecoder::~SdlPictureDecoder() {
     for (auto& [file, job] : jobs_)
         if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+    freeDropped(true);
+}
+
+void SdlPictureDecoder::drop(const std::string& file) {
+    if (auto held = std::find(held_.begin(), held_.end(), file); held != held_.end()) {
+        held_.erase(held);
+        return;
+    }
+    auto it = jobs_.find(file);
+    if (it == jobs_.end()) return;
+    dropped_.push_back(std::move(it->second));
+    jobs_.erase(it);
+    freeDropped(false);
+}
+
+void SdlPictureDecoder::freeDropped(bool wait) {
+    std::erase_if(dropped_, [wait](const std::shared_future<SDL_Surface*>& job) {
+        if (!wait && !workReady(job)) return false;
+        if (SDL_Surface* s = job.get()) SDL_FreeSurface(s);
+        return true;
+    });
 }
 
 SDL_Surface* SdlPictureDecoder::take(const std::string& file) {
+    freeDropped(false);
     if (auto held = std::find(held_.begin(), held_.end(), file); held != held_.end()) {
         // Wanted before its turn: decoded here and now.
         held_.erase(held);
@@ -218,7 +240,7 @@ std::shared_ptr<Texture> SdlImageLoader::page(size_t index) {
     std::string file = p.file;
     auto made = std::make_shared<SdlTexture>(
         device_, [decoder, file] { return decoder->take(file); }, w, h, p.file, p.pixels,
-        assetPath(p.file));
+        assetPath(p.file), [decoder, file] { decoder->drop(file); });
     pages_[index] = made;
     return made;
 }

@@ -59,12 +59,19 @@ public:
     SDL_Surface* take(const std::string& file);
     // Whether `file` was asked for and not taken yet.
     bool has(const std::string& file) const;
+    // Forgets `file` (a page let go before it was ever drawn): its pixels are freed, at once when
+    // decoded, otherwise once the worker is done with them; a held file is not decoded at all.
+    void drop(const std::string& file);
 
 private:
     // Starts decoding `file` once `after` (when valid) is done.
     void start(const std::string& file, std::shared_future<SDL_Surface*> after);
 
+    // Frees the pictures of dropped files whose decoding is over; `wait` waits for the others.
+    void freeDropped(bool wait);
+
     std::unordered_map<std::string, std::shared_future<SDL_Surface*>> jobs_;
+    std::vector<std::shared_future<SDL_Surface*>> dropped_;
     bool holding_ = false;
     std::vector<std::string> held_;
 };

@@ -17,11 +17,12 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* texture, 
 
 SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, std::function<SDL_Surface*()> pixels,
                        int pixelWidth, int pixelHeight, std::string name, Size logicalSize,
-                       std::string path)
+                       std::string path, std::function<void()> unused)
     : Texture(std::move(name), logicalSize),
       device_(std::move(device)),
       texture_(nullptr),
       pending_(std::move(pixels)),
+      unused_(std::move(unused)),
       pendingW_(pixelWidth),
       pendingH_(pixelHeight),
       path_(std::move(path)) {}
@@ -48,6 +49,7 @@ void SdlTexture::upload() const {
 }
 
 SdlTexture::~SdlTexture() {
+    if (pending_ && unused_) unused_();
     for (auto& [t, m] : masks_)
         if (m) SDL_DestroyTexture(m);
     if (texture_) SDL_DestroyTexture(texture_);

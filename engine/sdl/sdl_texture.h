@@ -24,10 +24,11 @@ public:
     ~SdlTexture() override;
 
     // A picture uploaded when it is first drawn: `pixels` gives its decoded picture then (nullptr
-    // when it cannot be had), which must be `pixelWidth` x `pixelHeight`.
+    // when it cannot be had), which must be `pixelWidth` x `pixelHeight`. `unused` is called
+    // instead when the texture goes without ever having been drawn.
     SdlTexture(std::shared_ptr<SdlDevice> device, std::function<SDL_Surface*()> pixels,
                int pixelWidth, int pixelHeight, std::string name, Size logicalSize,
-               std::string path);
+               std::string path, std::function<void()> unused = {});
 
     bool isUploaded() const { return texture_ != nullptr; }
     // nullptr when there is nothing to draw. Uploads a picture not yet uploaded.
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<SdlDevice> device_;
     mutable SDL_Texture* texture_;
     mutable std::function<SDL_Surface*()> pending_;
+    std::function<void()> unused_;
     int pendingW_ = 0, pendingH_ = 0;
     std::string path_;
     mutable std::map<int, SDL_Texture*> masks_;

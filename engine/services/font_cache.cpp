@@ -29,6 +29,10 @@ std::shared_ptr<Texture> FontCache::renderLine(const FontSpec& font, const std::
     return backend().renderLine(font, text);
 }
 
+void FontCache::closeFonts() {
+    backend().closeFonts();
+}
+
 FontBackend& FontCache::backend() {
     if (!backend_) backend_ = std::make_unique<NullFontBackend>();
     return *backend_;

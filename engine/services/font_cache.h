@@ -15,6 +15,8 @@ public:
     float measureLine(const FontSpec& font, const std::string& text);
     float lineHeight(const FontSpec& font);
     std::shared_ptr<Texture> renderLine(const FontSpec& font, const std::string& text);
+    // The backend's closeFonts(): the metrics kept here stay.
+    void closeFonts();
 
     FontBackend& backend();
     // nullptr installs the NullFontBackend.

@@ -18,6 +18,10 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& fileName) {
     return t;
 }
 
+size_t TextureCache::releaseUnused() {
+    return std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void TextureCache::clear() {
     textures_.clear();
     failed_.clear();

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "desktop_app.h"
 #include "host_options.h"
 #include "output_files.h"
@@ -22,6 +26,13 @@
 #endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Big blocks (atlas pages decoded, their pixels in a software GL driver) always get pages of
+    // their own, given back to the system when freed. Left to itself the C library raises this
+    // bound to the largest block freed so far, and the next pages then land in the heap, where a
+    // screen's pages let go still count against the game for as long as it runs.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     desktop::ParseResult parsed = desktop::parseHostOptions(args);
     if (!parsed.error.empty()) {

@@ -59,6 +59,15 @@ void writePng(const fs::path& file, int w, int h, F f) {
     SDL_FreeSurface(s);
 }
 
+// An atlas page of two 8 x 8 frames side by side, green `left` and magenta `right`.
+void writeGreenMagentaPage(const fs::path& dir, const std::string& atlas, const char* left,
+                           const char* right) {
+    writePng(dir / (atlas + ".png"), 16, 8,
+             [](int x, int) { return x < 8 ? 0xFF00FF00u : 0xFFFF00FFu; });
+    std::ofstream(dir / (atlas + ".frames"))
+        << "page 16 8\nframe 0 0 8 8 " << left << "\nframe 8 0 8 8 " << right << "\n";
+}
+
 // 8-bit mono PCM, 8 kHz, `seconds` of a square wave.
 void writeWav(const fs::path& file, double seconds) {
     uint32_t n = static_cast<uint32_t>(8000 * seconds);
@@ -197,6 +206,16 @@ protected:
         return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
     }
 
+    // An atlas page of one green 8 x 8 frame, Green.png, decoding ahead for a new loader.
+    std::shared_ptr<SdlPictureDecoder> greenPageDecodedAhead() {
+        writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
+        std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
+        auto decoder =
+            std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
+        loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+        return decoder;
+    }
+
     std::shared_ptr<SdlDevice> device_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlImageLoader> loader_;
@@ -323,10 +342,7 @@ TEST_P(SdlDraw, AtlasFramesDrawFromTheirPage) {
 // frames (drawn from their page) and quads that share a batch with other geometry of their
 // texture.
 TEST_P(SdlDraw, QuadRecordsDrawTheSamePixelsAsTheirCorners) {
-    writePng(dir_ / "Atlas_test_0.png", 16, 8,
-             [](int x, int) { return x < 8 ? 0xFF00FF00u : 0xFFFF00FFu; });
-    std::ofstream(dir_ / "Atlas_test_0.frames")
-        << "page 16 8\nframe 0 0 8 8 Green.png\nframe 8 0 8 8 Magenta.png\n";
+    writeGreenMagentaPage(dir_, "Atlas_test_0", "Green.png", "Magenta.png");
     writePng(dir_ / "halves.png", 20, 10,
              [](int x, int) { return x < 10 ? 0xFFFF0000u : 0xFF0000FFu; });
     loader_ = std::make_unique<SdlImageLoader>(device_, "");
@@ -400,11 +416,7 @@ TEST_P(SdlDraw, QuadRecordsDrawTheSamePixelsAsTheirCorners) {
 
 // A page decoded ahead waits for its upload until something of it is drawn on the frame.
 TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
-    writePng(dir_ / "Atlas_test_0.png", 16, 8, [](int, int) { return 0xFF00FF00u; });
-    std::ofstream(dir_ / "Atlas_test_0.frames") << "page 16 8\nframe 0 0 8 8 Green.png\n";
-    auto decoder =
-        std::make_shared<SdlPictureDecoder>(std::vector<std::string>{"Atlas_test_0.png"});
-    loader_ = std::make_unique<SdlImageLoader>(device_, "", decoder);
+    auto decoder = greenPageDecodedAhead();
     const Texture* green = picture("Green.png");
     ASSERT_NE(green, nullptr);
     auto* page = dynamic_cast<const SdlTexture*>(green->drawTexture());
@@ -422,6 +434,25 @@ TEST_P(SdlDraw, APageDecodedAheadIsUploadedWhenFirstDrawnOnTheFrame) {
     add(10, 40);
     draw();
     EXPECT_TRUE(page->isUploaded());
+    EXPECT_RGB(at(25, 25), 0, 255, 0);
+}
+
+// A page let go before anything of it was drawn takes its decoded pixels with it (at once, or when
+// its worker is done); asked for again, it is decoded anew and draws as it should.
+TEST_P(SdlDraw, APageLetGoBeforeItWasDrawnGivesUpItsDecodedPixels) {
+    auto decoder = greenPageDecodedAhead();
+    std::shared_ptr<Texture> unseen = loader_->load("Green.png");
+    ASSERT_TRUE(unseen);
+    EXPECT_TRUE(decoder->has("Atlas_test_0.png"));
+    unseen.reset();
+    EXPECT_FALSE(decoder->has("Atlas_test_0.png"));
+
+    const Texture* green = picture("Green.png");
+    ASSERT_NE(green, nullptr);
+    const Vec2 pos[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list_.addQuad(green, BlendFunc::alpha(), pos, uv, Color4B(255, 255, 255, 255));
+    draw();
     EXPECT_RGB(at(25, 25), 0, 255, 0);
 }
 
@@ -1125,6 +1156,94 @@ TEST_F(SdlScene, ParticlesDrawFromTheirPlist) {
         }
     EXPECT_GT(red, 50);
     EXPECT_RGB(at(100, 95), 255, 255, 255);  // nothing rose that far in a second
+}
+
+// A screen left behind lets go of the pictures only it showed, and with their last frame of an
+// atlas page the page itself; not while it still fades out, and never a picture the next screen
+// shows too or one a node outside the screens holds. A page let go comes back the way it came the
+// first time: decoded again, uploaded when first drawn, the same pixels.
+TEST_F(SdlScene, AScreenLeftBehindLetsGoOfThePagesOnlyItShowed) {
+    writeGreenMagentaPage(dir_, "Atlas_menu_0", "MenuGreen.png", "MenuMagenta.png");
+    writePng(dir_ / "Atlas_level_0.png", 8, 8, [](int, int) { return 0xFF0000FFu; });
+    std::ofstream(dir_ / "Atlas_level_0.frames") << "page 8 8\nframe 0 0 8 8 LevelBlue.png\n";
+    textureCache().setLoader(std::make_unique<SdlImageLoader>(device_, ""));
+
+    Scene* menu = run();
+    sprite(menu, "MenuGreen.png", 30, 50)->setScale(2);
+    sprite(menu, "MenuMagenta.png", 60, 50);
+    sprite(menu, "red.png", 100, 50);
+    sprite(menu, "LevelBlue.png", 150, 50);
+    Sprite* held = Sprite::create("halves.png");
+    held->retain();
+    frames(0.1f);
+    const std::weak_ptr<Texture> green = textureCache().get("MenuGreen.png");
+    const std::weak_ptr<Texture> magenta = textureCache().get("MenuMagenta.png");
+    const std::weak_ptr<Texture> red = textureCache().get("red.png");
+    const std::weak_ptr<Texture> blue = textureCache().get("LevelBlue.png");
+    const std::weak_ptr<Texture> halves = textureCache().get("halves.png");
+
+    Scene* level = Scene::create();
+    level->addChild(LayerColor::create({255, 255, 255, 255}, kW, kH), -10);
+    sprite(level, "LevelBlue.png", 150, 20);
+    director().replaceScene(level, 0.4f);
+    frames(0.1f);
+    EXPECT_FALSE(green.expired()) << "let go while its screen still fades out";
+    frames(0.4f);
+    EXPECT_TRUE(green.expired());
+    EXPECT_TRUE(magenta.expired());
+    EXPECT_TRUE(red.expired());
+    ASSERT_FALSE(blue.expired());
+    EXPECT_EQ(textureCache().get("LevelBlue.png"), blue.lock());
+    EXPECT_FALSE(halves.expired());
+    EXPECT_RGB(at(150, 20), 0, 0, 255);
+
+    Scene* back = run();
+    sprite(back, "MenuGreen.png", 30, 50)->setScale(2);
+    sprite(back, "red.png", 100, 50);
+    auto* page = dynamic_cast<const SdlTexture*>(textureCache().get("MenuGreen.png")->drawTexture());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isUploaded());
+    frames(0.1f);
+    EXPECT_TRUE(page->isUploaded());
+    EXPECT_RGB(at(30, 50), 0, 255, 0);
+    EXPECT_RGB(at(100, 50), 255, 0, 0);
+    held->release();
+}
+
+// The faces a screen opened (one for every size and outline of its labels) close once it is left
+// behind; the next screen's text opens them again and measures and draws exactly as before.
+TEST_F(SdlScene, FontsCloseWithTheScreenLeftBehindAndTextComesOutTheSameAfter) {
+    auto label = [](Node* parent, const char* text) {
+        auto* l = Label::createWithTTF(text, "Game.ttf", 20, Size(180, 40), TextHAlignment::Center,
+                                       TextVAlignment::Center);
+        l->setTextColor(Color4B(0, 0, 0, 255));
+        l->enableOutline(Color4B(255, 0, 0, 255), 2);
+        l->setPosition(kW / 2.0f, kH / 2.0f);
+        parent->addChild(l);
+        return l;
+    };
+    FontSpec spec;
+    spec.file = "Game.ttf";
+    spec.size = 20;
+    const float width = fontCache().measureLine(spec, "Level 12");
+    Label* first = label(run(), "Level 1");
+    frames(0.1f);
+    first->setString("Level 12");
+    frames(0.1f);
+    const std::vector<Uint32> before = pixels_;
+    EXPECT_GT(fonts().openFonts(), 0);
+
+    run();
+    frames(0.1f);
+    EXPECT_EQ(fonts().openFonts(), 0);
+
+    Label* again = label(run(), "Level 1");
+    frames(0.1f);
+    again->setString("Level 12");
+    frames(0.1f);
+    EXPECT_GT(fonts().openFonts(), 0);
+    EXPECT_EQ(fontCache().measureLine(spec, "Level 12"), width);
+    EXPECT_TRUE(pixels_ == before) << "the text is drawn otherwise with its fonts opened again";
 }
 
 TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {

@@ -3,6 +3,10 @@
 // targets and linear filtering; hidden and without vsync on the offscreen driver, as the host
 // runs headless), clears once, presents once and quits. startup_timing times it to its first
 // present next to the game.
+//
+// With --for SECONDS it is the floor for memory during play instead: it keeps clearing and
+// presenting (at the display's pace in a window) for that long, or until it is told to quit,
+// so that its peak memory (/usr/bin/time -f %M) can stand next to the game's over the same time.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,8 +15,11 @@
 
 int main(int argc, char** argv) {
     int w = 1136, h = 640;
-    for (int i = 1; i + 1 < argc; ++i)
+    double seconds = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+        if (std::strcmp(argv[i], "--for") == 0) seconds = std::atof(argv[i + 1]);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare_sdl_start: %s\n", SDL_GetError());
         return 1;
@@ -35,6 +42,14 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    for (bool quit = false; !quit && SDL_GetTicks64() < end;) {
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            if (e.type == SDL_QUIT) quit = true;
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (headless) SDL_Delay(16);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
