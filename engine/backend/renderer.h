@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "backend/texture.h"
@@ -137,6 +138,15 @@ public:
         vertices.clear();
         indices.clear();
         commands.clear();
+        sameAsLastFrame = false;
+    }
+    // Trades contents (buffers and all) with another list.
+    void swap(DrawList& o) noexcept {
+        quads.swap(o.quads);
+        vertices.swap(o.vertices);
+        indices.swap(o.indices);
+        commands.swap(o.commands);
+        std::swap(sameAsLastFrame, o.sameAsLastFrame);
     }
     // A new quad record for the caller to fill (every field: nothing is written first), drawn
     // with `drawTexture` (what the picture binds: an atlas page for a frame, see
@@ -192,6 +202,9 @@ public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
+    // Set by the director when this list is, record for record, the one it handed the renderer
+    // the frame before (nothing drawn changed), so a renderer may draw what it made of that one.
+    bool sameAsLastFrame = false;
 
 private:
     DrawCommand& triangles(const Texture* texture, BlendFunc blend);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace stove {
 
@@ -26,6 +27,11 @@ public:
     const T& operator[](size_t i) const { return data_[i]; }
 
     void clear() { size_ = 0; }
+    void swap(RecordBuffer& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
     void reserve(size_t n) {
         if (n <= capacity_) return;
         size_t grown = capacity_ ? capacity_ * 2 : 64;

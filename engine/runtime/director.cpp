@@ -1,6 +1,7 @@
 #include "runtime/director.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/bits.h"
 #include "core/contract.h"
@@ -258,9 +259,170 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
     return i;
 }
 
-void Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+Director::ListMark Director::markList() const {
+    ListMark m;
+    m.quads = static_cast<uint32_t>(drawList_.quads.size());
+    m.vertices = static_cast<uint32_t>(drawList_.vertices.size());
+    m.indices = static_cast<uint32_t>(drawList_.indices.size());
+    m.commands = static_cast<uint32_t>(drawList_.commands.size());
+    m.lastQuads = m.commands ? drawList_.commands.back().quadCount : 0;
+    m.lastIndices = m.commands ? drawList_.commands.back().indexCount : 0;
+    return m;
+}
+
+void Director::keep(DrawRecord& r, const ListMark& from) const {
+    const DrawList& l = drawList_;
+    r.frame = frame_;
+    r.quadBegin = from.quads;
+    r.quadEnd = static_cast<uint32_t>(l.quads.size());
+    r.vertexBegin = from.vertices;
+    r.vertexEnd = static_cast<uint32_t>(l.vertices.size());
+    r.indexBegin = from.indices;
+    r.indexEnd = static_cast<uint32_t>(l.indices.size());
+    r.commandBegin = from.commands;
+    r.commandEnd = static_cast<uint32_t>(l.commands.size());
+    r.leadQuads = r.leadIndices = 0;
+    r.leadTexture = nullptr;
+    if (from.commands != 0) {
+        const DrawCommand& before = l.commands[from.commands - 1];
+        r.leadQuads = before.quadCount - from.lastQuads;
+        r.leadIndices = before.indexCount - from.lastIndices;
+        r.leadTexture = before.texture;
+        r.leadBlend = before.blend;
+    }
+}
+
+namespace {
+// Bit for bit (a copy must be what a fresh draw writes, signed zeros included).
+bool sameBits(const AffineTransform& a, const AffineTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A command of the record's stretch as it lands on the new list: cut to the stretch (the last
+// one may have gone on with records drawn after it) and its offsets moved to the new list's.
+DrawCommand moved(DrawCommand c, uint32_t quadEnd, uint32_t indexEnd, uint32_t quadShift,
+                  uint32_t indexShift) {
+    if (c.quadCount != 0) c.quadCount = std::min(c.quadCount, quadEnd - c.firstQuad);
+    if (c.indexCount != 0) c.indexCount = std::min(c.indexCount, indexEnd - c.firstIndex);
+    c.firstIndex += indexShift;
+    // An indexed command made by the list keeps first quad 0; runs and markers say where the
+    // records stood.
+    if (c.type != DrawCommandType::Triangles || c.quadCount != 0) c.firstQuad += quadShift;
+    return c;
+}
+}  // namespace
+
+void Director::copyKept(const DrawRecord& r) {
+    const DrawList& from = lastList_;
+    DrawList& to = drawList_;
+    // Unsigned wrap-around makes these plain shifts either way.
+    const auto quadShift = static_cast<uint32_t>(to.quads.size()) - r.quadBegin;
+    const auto vertexShift = static_cast<uint32_t>(to.vertices.size()) - r.vertexBegin;
+    const auto indexShift = static_cast<uint32_t>(to.indices.size()) - r.indexBegin;
+    const uint32_t firstQuad = r.quadBegin + quadShift, firstIndex = r.indexBegin + indexShift;
+
+    const size_t quads = r.quadEnd - r.quadBegin;
+    Quad* q = to.quads.claim(quads);
+    if (quads) std::memcpy(static_cast<void*>(q), &from.quads[r.quadBegin], quads * sizeof(Quad));
+    to.quads.resizeTo(q + quads);
+    to.vertices.insert(to.vertices.end(), from.vertices.begin() + r.vertexBegin,
+                       from.vertices.begin() + r.vertexEnd);
+    const size_t at = to.indices.size();
+    to.indices.resize(at + (r.indexEnd - r.indexBegin));
+    for (uint32_t i = r.indexBegin; i < r.indexEnd; ++i)
+        to.indices[at + (i - r.indexBegin)] = from.indices[i] + vertexShift;
+
+    // The stretch's first records join the command before them as a fresh draw would join them:
+    // the lead (which joined the one before last time), or else the first command.
+    auto join = [&to](DrawCommand c) {
+        if (!to.commands.empty() && c.type == DrawCommandType::Triangles) {
+            DrawCommand& last = to.commands.back();
+            const bool same = last.texture == c.texture && last.blend == c.blend;
+            if (same && c.quadCount != 0 && last.quadCount != 0) {
+                last.quadCount += c.quadCount;
+                return;
+            }
+            if (same && c.quadCount == 0 && last.type == DrawCommandType::Triangles &&
+                last.quadCount == 0) {
+                last.indexCount += c.indexCount;
+                return;
+            }
+        }
+        to.commands.push_back(c);
+    };
+    uint32_t c = r.commandBegin;
+    if (r.leadQuads != 0 || r.leadIndices != 0) {
+        DrawCommand lead;
+        lead.texture = r.leadTexture;
+        lead.blend = r.leadBlend;
+        lead.firstIndex = firstIndex;
+        lead.indexCount = r.leadIndices;
+        lead.firstQuad = r.leadQuads != 0 ? firstQuad : 0;
+        lead.quadCount = r.leadQuads;
+        join(lead);
+    } else if (c < r.commandEnd) {
+        join(moved(from.commands[c++], r.quadEnd, r.indexEnd, quadShift, indexShift));
+    }
+    for (; c < r.commandEnd; ++c) to.commands.push_back(moved(from.commands[c], r.quadEnd, r.indexEnd, quadShift, indexShift));
+}
+
+Director::DrawRecord& Director::recordFor(Node* node) {
+    const auto slot = node->drawSlot_;
+    if (slot >= 0 && static_cast<size_t>(slot) < records_.size() &&
+        records_[static_cast<size_t>(slot)].node == node)
+        return records_[static_cast<size_t>(slot)];
+    if (freeRecords_.empty()) {
+        node->drawSlot_ = static_cast<int32_t>(records_.size());
+        records_.emplace_back();
+    } else {
+        node->drawSlot_ = freeRecords_.back();
+        freeRecords_.pop_back();
+    }
+    DrawRecord& r = records_[static_cast<size_t>(node->drawSlot_)];
+    r = DrawRecord{};
+    r.node = node;
+    return r;
+}
+
+void Director::forgetKeptDrawing() {
+    drawList_.clear();
+    lastList_.clear();
+    frame_ = lastFrame_ = 0;
+    lastWasTreeOnly_ = false;
+}
+
+bool Director::drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
                         bool cascadeColor, bool cascadeOpacity) {
-    if (!node->visible_) return;
+    if (!node->visible_) return false;
+    if (node->children_.empty()) [[unlikely]] {
+        drawTreeAfresh(node, parentWorld, parentColor, cascadeColor, cascadeOpacity);
+        return false;
+    }
+    DrawRecord& r = recordFor(node);
+    const ListMark mark = markList();
+    // Nothing under the node changed since it drew the last frame, and it is drawn from the same
+    // place with the same colour: what it drew then is what it would draw now.
+    const bool same = node->changedAt_ != Node::drawEpoch() && r.frame == lastFrame_ &&
+                      lastFrame_ != 0 && sameBits(r.parentWorld, parentWorld) &&
+                      r.parentColor == parentColor && r.cascadeColor == cascadeColor &&
+                      r.cascadeOpacity == cascadeOpacity;
+    if (same) {
+        copyKept(r);
+    } else {
+        drawTreeAfresh(node, parentWorld, parentColor, cascadeColor, cascadeOpacity);
+        // The record may have moved while the subtree drew (new slots for its nodes).
+    }
+    DrawRecord& kept = recordFor(node);
+    kept.parentWorld = parentWorld;
+    kept.parentColor = parentColor;
+    kept.cascadeColor = cascadeColor;
+    kept.cascadeOpacity = cascadeOpacity;
+    keep(kept, mark);
+    return same;
+}
+
+void Director::drawTreeAfresh(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                              bool cascadeColor, bool cascadeOpacity) {
     if (node->clipMode_ != Node::ClipMode::None) [[unlikely]] {
         auto draw = [this](Node* n, const AffineTransform& w, Color4B c, float, uint8_t kind) {
             emit(n, w, c, kind);
@@ -357,7 +519,13 @@ void Director::assignDrawOrder(Node* root) {
 }
 
 void Director::drawFrame() {
+    // This frame's list is made in the buffers of the one before last; the last stays for the
+    // stretches this one copies from it.
+    drawList_.swap(lastList_);
     drawList_.clear();
+    lastFrame_ = frame_;
+    frame_ = ++drawnFrames_;
+    bool treeOnly = false, copiedWhole = false;
     Scene* shown = running_;
     float overlay = 0.0f;
     if (inTransition_) {
@@ -372,7 +540,8 @@ void Director::drawFrame() {
     }
     if (shown && Node::liftedCount() == 0) {
         // Tree order is drawing order: draw while walking.
-        drawTree(shown, AffineTransform(), Color4B(), false, false);
+        copiedWhole = drawTree(shown, AffineTransform(), Color4B(), false, false);
+        treeOnly = true;
     } else if (shown) {
         items_.clear();
         seq_ = 0;
@@ -388,8 +557,15 @@ void Director::drawFrame() {
             {0, 0}, {logical_.width, 0}, {logical_.width, logical_.height}, {0, logical_.height}};
         auto a = static_cast<uint8_t>(std::clamp(overlay, 0.0f, 1.0f) * 255.0f + 0.5f);
         drawList_.addSolidQuad(corners, Color4B(fadeColor_, a));
+        treeOnly = false;
     }
+    // The scene copied whole (its stretch of the last list was all of that list) onto a list
+    // that holds nothing else: the list is the last one again.
+    drawList_.sameAsLastFrame = copiedWhole && treeOnly && lastWasTreeOnly_;
+    lastWasTreeOnly_ = treeOnly;
     renderer_->render(drawList_, viewport_);
+    // Changes from here on are the next frame's.
+    Node::nextDrawEpoch();
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
@@ -436,6 +612,12 @@ void Director::releaseAtFrameEnd(Node* node) {
 
 void Director::forget(Node* node) {
     poolRemove(node);
+    if (node->drawSlot_ >= 0 && static_cast<size_t>(node->drawSlot_) < records_.size() &&
+        records_[static_cast<size_t>(node->drawSlot_)].node == node) {
+        records_[static_cast<size_t>(node->drawSlot_)] = DrawRecord{};
+        freeRecords_.push_back(node->drawSlot_);
+    }
+    node->drawSlot_ = -1;
     scheduler_.unscheduleAll(node);
     actions_.removeAll(node);
     events_.removeListenersFor(node);
@@ -579,7 +761,7 @@ void Director::reset() {
     scheduler_.clear();
     actions_.clear();
     events_.clear();
-    drawList_.clear();
+    forgetKeptDrawing();
     items_.clear();
     paused_ = false;
     drawing_ = true;

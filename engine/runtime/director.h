@@ -90,7 +90,7 @@ public:
     // drawing, fill no draw list and hand the renderer nothing. On again after reset().
     void setDrawing(bool on) {
         drawing_ = on;
-        if (!on) drawList_.clear();
+        if (!on) forgetKeptDrawing();
     }
     bool isDrawing() const { return drawing_; }
 
@@ -158,8 +158,42 @@ private:
     size_t drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
                            const AffineTransform& world, Color4B color, bool cc, bool co);
     // The common frame (no lifted nodes): draws while walking, clipping subtrees through walk.
-    void drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+    // A node with children whose subtree did not change since the last frame, drawn from the
+    // same place with the same colour, copies what it drew then instead (see DrawRecord).
+    // Returns whether it copied.
+    bool drawTree(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
                   bool cascadeColor, bool cascadeOpacity);
+    void drawTreeAfresh(Node* node, const AffineTransform& parentWorld, Color4B parentColor,
+                        bool cascadeColor, bool cascadeOpacity);
+
+    // What a subtree drew in a frame: its stretch of each buffer of that frame's list, what it
+    // was drawn from (its parent's world, colour and cascades), and how its first records
+    // joined the command before them. Kept for nodes with children, one slot each.
+    struct DrawRecord {
+        const Node* node = nullptr;
+        uint64_t frame = 0;  // the drawn frame whose list holds the stretch (0: none)
+        AffineTransform parentWorld;
+        Color4B parentColor;
+        bool cascadeColor = false, cascadeOpacity = false;
+        uint32_t quadBegin = 0, quadEnd = 0, vertexBegin = 0, vertexEnd = 0;
+        uint32_t indexBegin = 0, indexEnd = 0, commandBegin = 0, commandEnd = 0;
+        // Records or indices that went into the command before the stretch (the one whose
+        // texture and blend these are).
+        uint32_t leadQuads = 0, leadIndices = 0;
+        const Texture* leadTexture = nullptr;
+        BlendFunc leadBlend;
+    };
+    // Where the list stood before a subtree drew.
+    struct ListMark {
+        uint32_t quads, vertices, indices, commands, lastQuads, lastIndices;
+    };
+    ListMark markList() const;
+    void keep(DrawRecord& record, const ListMark& from) const;
+    // Copies the record's stretch of the last frame's list onto this one's.
+    void copyKept(const DrawRecord& record);
+    DrawRecord& recordFor(Node* node);
+    // Forgets every kept stretch (the lists are emptied).
+    void forgetKeptDrawing();
     void drainPool();
     void updateViewport();
 
@@ -168,6 +202,15 @@ private:
     EventDispatcher events_;
     std::unique_ptr<Renderer> renderer_;
     DrawList drawList_;
+    // The list of the frame before, which kept stretches are copied from.
+    DrawList lastList_;
+    uint64_t drawnFrames_ = 0;
+    // The drawn frame each list holds (0: none that kept stretches may refer to).
+    uint64_t frame_ = 0, lastFrame_ = 0;
+    // The last frame's list was its scene's alone (no fade over it).
+    bool lastWasTreeOnly_ = false;
+    std::vector<DrawRecord> records_;
+    std::vector<int32_t> freeRecords_;
     struct Item {
         Node* node;
         AffineTransform world;

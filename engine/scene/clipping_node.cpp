@@ -28,11 +28,14 @@ void ClippingNode::setStencil(Node* stencil) {
     if (stencil_) {
         if (stencil_->isRunning()) stencil_->exitTree();
         stencil_->cleanup();
+        stencil_->setDrawOwner(nullptr);
         stencil_->release();
     }
     stencil_ = stencil;
+    touchDraw();
     if (stencil_) {
         stencil_->retain();
+        stencil_->setDrawOwner(this);
         if (isRunning()) stencil_->enterTree();
     }
 }

@@ -16,9 +16,15 @@ public:
 
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
+    void setInverted(bool inverted) {
+        inverted_ = inverted;
+        touchDraw();
+    }
     bool isInverted() const { return inverted_; }
-    void setAlphaThreshold(float t) { alphaThreshold_ = t; }
+    void setAlphaThreshold(float t) {
+        alphaThreshold_ = t;
+        touchDraw();
+    }
     float getAlphaThreshold() const { return alphaThreshold_; }
 
     void onEnter() override;

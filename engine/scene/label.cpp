@@ -83,6 +83,7 @@ void Label::setString(const std::string& text) {
 void Label::setTextColor(Color4B c) {
     font_.textColor = c;
     texturesDirty_ = true;
+    touchDraw();
 }
 
 void Label::enableOutline(Color4B color, float width) {

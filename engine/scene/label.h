@@ -82,6 +82,7 @@ public:
 private:
     void layout();
     void markDirty() {
+        touchDraw();
         dirty_ = true;
         texturesDirty_ = true;
         layout();

@@ -24,6 +24,13 @@ int Node::liftedCount() {
 void Node::setGlobalZOrder(float z) {
     lifted += (z != 0.0f) - (globalZ_ != 0.0f);
     globalZ_ = z;
+    touchDraw();
+}
+
+void Node::markDrawChanged() {
+    for (Node* n = this; n && n->changedAt_ != drawEpoch_;
+         n = n->parent_ ? n->parent_ : n->drawOwner_)
+        n->changedAt_ = drawEpoch_;
 }
 
 Node* Node::create() {
@@ -78,6 +85,7 @@ void Node::addChild(Node* child, int localZOrder) {
     children_.push_back(child);
     refreshRowQuad();
     childrenDirty_ = true;
+    touchDraw();
     child->markTransformDirty();
     if (running_) child->enterTree();
 }
@@ -99,6 +107,7 @@ void Node::detach(bool doCleanup) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
         parent_->refreshRowQuad();
+        parent_->touchDraw();
         parent_ = nullptr;
     }
     nodeHost().releaseAtFrameEnd(this);
@@ -136,6 +145,7 @@ void Node::setLocalZOrder(int z) {
     // A node moved to another z goes after the siblings already there.
     arrival_ = nextArrival();
     if (parent_) parent_->childrenDirty_ = true;
+    touchDraw();
 }
 
 void Node::sortChildren() const {

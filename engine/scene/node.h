@@ -84,6 +84,7 @@ public:
     // ---- Geometry ----------------------------------------------------------------------------
     void setPosition(Vec2 p) {
         position_ = p;
+        touchDraw();
         // A move of a node whose shape is worked out only shifts its transform: done here, so a
         // frame's draw finds it ready.
         if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
@@ -143,24 +144,37 @@ public:
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
 
     // ---- Look --------------------------------------------------------------------------------
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        visible_ = v;
+        touchDraw();
+    }
     bool isVisible() const { return visible_; }
     // The node's own opacity 0..255 (exact). Children are not affected unless this node cascades.
-    virtual void setOpacity(uint8_t opacity) { look_.a = opacity; }
+    virtual void setOpacity(uint8_t opacity) {
+        look_.a = opacity;
+        touchDraw();
+    }
     uint8_t getOpacity() const { return look_.a; }
     // Own opacity mixed with the parents' that cascade.
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) {
+        cascadeOpacity_ = on;
+        touchDraw();
+    }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     // Tint multiplied over the node's picture; white leaves it unchanged.
     virtual void setColor(Color3B c) {
         look_.r = c.r;
         look_.g = c.g;
         look_.b = c.b;
+        touchDraw();
     }
     Color3B getColor() const { return look_.rgb(); }
     Color3B getDisplayedColor() const;
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on) {
+        cascadeColor_ = on;
+        touchDraw();
+    }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // Among siblings: lower first; negative ones are drawn before their parent.
@@ -240,10 +254,29 @@ public:
     // How this node clips its children (clipping nodes, scroll views).
     enum class ClipMode : uint8_t { None, Stencil, Scissor };
     ClipMode clipMode() const { return clipMode_; }
+    // Says that what this node draws changed (what the frame keeps of its subtree, and of its
+    // ancestors', is drawn again). The setters of the engine's nodes call it; a node class of its
+    // own that draws from state of its own calls it when that state changes.
+    void touchDraw() {
+        // A sprite of a row is never kept on its own: its parent is what is marked (a sibling
+        // has most often marked it already this frame).
+        Node* n = rowQuad_ && parent_ ? parent_ : this;
+        if (n->changedAt_ != drawEpoch_) [[unlikely]]
+            n->markDrawChanged();
+    }
+    // A node drawn by this one that is not its child (a progress timer's sprite, a clipping
+    // node's stencil): its changes are this node's.
+    void setDrawOwner(Node* owner) { drawOwner_ = owner; }
 
     // Engine bookkeeping (release pool, draw order); not for game code.
     // How many live nodes have a non-zero global z-order (drawing sorts only when some do).
     static int liftedCount();
+    // The count of frames drawn so far, as the nodes' change marks read it (the director moves
+    // it on after every frame it draws).
+    static uint32_t drawEpoch() { return drawEpoch_; }
+    // The draw epoch in which this node, or something under it, last changed what it draws.
+    uint32_t changedAt() const { return changedAt_; }
+    static void nextDrawEpoch() { ++drawEpoch_; }
 
     // Engine: enters / leaves the running scene with the whole subtree (owned non-child nodes such
     // as a clipping stencil are entered by their owner).
@@ -257,6 +290,7 @@ protected:
     void setClipMode(ClipMode m) {
         clipMode_ = m;
         refreshRowQuad();
+        touchDraw();
     }
     // Sprites say they draw one quad and nothing else (their draw is final), so the director
     // draws them without a virtual call.
@@ -302,7 +336,10 @@ private:
     void markTransformDirty() {
         transformDirty_ = true;
         shapeDirty_ = true;
+        touchDraw();
     }
+    // Marks this node and its ancestors (up to the first already marked) as changed this frame.
+    void markDrawChanged();
     // Whether the director may write this node straight into a row of quad records: a node that
     // draws one quad, with no children and no clip.
     void refreshRowQuad() {
@@ -337,6 +374,10 @@ private:
 
     float rotation_ = 0.0f;
     int localZ_ = 0;
+    // The draw epoch in which this node or something under it last changed what it draws; its
+    // subtree's output from the last frame is kept while this is older than the frame's epoch.
+    // Marking stops at a node already marked in this epoch, whose ancestors are then marked too.
+    uint32_t changedAt_ = 0;
 
     mutable Shape shape_;
     // The content's two edges under the scale and turn (the shape times the content size): a
@@ -356,12 +397,16 @@ private:
     int tag_ = kInvalidTag;
     int retainCount_ = 0;
     std::string name_;
+    Node* drawOwner_ = nullptr;
+    static inline uint32_t drawEpoch_ = 1;
 
 public:
     // Engine bookkeeping (release pool, draw order, action count); not for game code.
     int32_t poolSlot_ = -1;
     uint32_t drawOrder_ = 0;
     int32_t runningActions_ = 0;
+    // The director's record of what this node's subtree drew last (-1: none).
+    int32_t drawSlot_ = -1;
 };
 
 inline Vec2 Node::refreshTranslation() const {

@@ -121,9 +121,11 @@ void ParticleSystem::setConfig(const ParticleConfig& config) {
         config_.textureFileName.empty() ? nullptr : textureCache().get(config_.textureFileName);
     particles_.assign(static_cast<size_t>(std::max(0, config_.maxParticles)), Particle{});
     count_ = 0;
+    touchDraw();
 }
 
 void ParticleSystem::resetSystem() {
+    touchDraw();
     active_ = true;
     elapsed_ = 0.0f;
     emitCounter_ = 0.0f;
@@ -199,6 +201,8 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update(float dt) {
+    // Live or emitting particles move every frame.
+    if (active_ || count_ > 0) touchDraw();
     if (active_) {
         float rate = emissionRate();
         if (rate > 0.0f) {

@@ -93,7 +93,10 @@ public:
     void setDuration(float d) { config_.duration = d; }
     float getDuration() const { return config_.duration; }
     void setEmissionRate(float r) { config_.emissionRate = r; }
-    void setPositionType(ParticleConfig::PositionType t) { config_.positionType = t; }
+    void setPositionType(ParticleConfig::PositionType t) {
+        config_.positionType = t;
+        touchDraw();
+    }
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // Live particles: the first getParticleCount() entries.
     const std::vector<Particle>& getParticles() const { return particles_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backend/renderer.h"
 #include "core/contract.h"
@@ -24,6 +25,7 @@ ProgressTimer::~ProgressTimer() {
 
 void ProgressTimer::setPercentage(float percent) {
     percent_ = percent == percent ? std::clamp(percent, 0.0f, 100.0f) : 0.0f;
+    touchDraw();
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
@@ -32,10 +34,15 @@ void ProgressTimer::setSprite(Sprite* sprite) {
         brokenRule("progress timer: its sprite must not have a parent; ignored");
         return;
     }
-    if (sprite_) sprite_->release();
+    if (sprite_) {
+        sprite_->setDrawOwner(nullptr);
+        sprite_->release();
+    }
     sprite_ = sprite;
+    touchDraw();
     if (sprite_) {
         sprite_->retain();
+        sprite_->setDrawOwner(this);
         setContentSize(sprite_->getContentSize());
     }
 }
@@ -60,14 +67,32 @@ float clockAngle(Vec2 from, Vec2 to) {
 
 void ProgressTimer::draw(DrawContext& ctx) {
     if (!sprite_ || !sprite_->getTexture() || percent_ <= 0.0f) return;
-    Size s = getContentSize();
+    // Nothing of the timer or its sprite changed since the shape was worked out (a change to
+    // either marks the timer) and it is drawn from the same place: the same shape.
+    const bool same = shape_.drawnAt != 0 && changedAt() <= shape_.drawnAt &&
+                      changedAt() != Node::drawEpoch() &&
+                      std::memcmp(&shape_.world, &ctx.world, sizeof ctx.world) == 0;
+    if (!same) {
+        workOut(ctx.world, shape_);
+        shape_.drawnAt = Node::drawEpoch();
+        shape_.world = ctx.world;
+    }
     Color3B sc = sprite_->getColor();
     Color4B color(static_cast<uint8_t>(ctx.color.r * sc.r / 255),
                   static_cast<uint8_t>(ctx.color.g * sc.g / 255),
                   static_cast<uint8_t>(ctx.color.b * sc.b / 255),
                   static_cast<uint8_t>(ctx.color.a * sprite_->getOpacity() / 255));
     const Texture* tex = sprite_->getTexture().get();
-    auto toPos = [&](Vec2 n) { return ctx.world.apply(Vec2(n.x * s.width, n.y * s.height)); };
+    if (type_ == Type::Bar) {
+        ctx.list.addQuad(tex, sprite_->getBlendFunc(), shape_.pos, shape_.uv, color);
+    } else {
+        ctx.list.addFan(tex, sprite_->getBlendFunc(), shape_.pos, shape_.uv, shape_.count, color);
+    }
+}
+
+void ProgressTimer::workOut(const AffineTransform& world, Shape& shape) const {
+    Size s = getContentSize();
+    auto toPos = [&](Vec2 n) { return world.apply(Vec2(n.x * s.width, n.y * s.height)); };
     auto toUv = [&](Vec2 n) {
         float u = sprite_->isFlippedX() ? 1.0f - n.x : n.x;
         float v = sprite_->isFlippedY() ? n.y : 1.0f - n.y;
@@ -81,12 +106,11 @@ void ProgressTimer::draw(DrawContext& ctx) {
         Vec2 lo(midpoint_.x * (1.0f - grow.x), midpoint_.y * (1.0f - grow.y));
         Vec2 hi = lo + grow;
         Vec2 n[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-        Vec2 pos[4], uv[4];
         for (int i = 0; i < 4; ++i) {
-            pos[i] = toPos(n[i]);
-            uv[i] = toUv(n[i]);
+            shape.pos[i] = toPos(n[i]);
+            shape.uv[i] = toUv(n[i]);
         }
-        ctx.list.addQuad(tex, sprite_->getBlendFunc(), pos, uv, color);
+        shape.count = 4;
         return;
     }
 
@@ -107,12 +131,11 @@ void ProgressTimer::draw(DrawContext& ctx) {
     }
     n[count++] = alpha >= 1.0f ? n[1] : exitPoint(c, dirAt(sweep));
     for (int i = 0; i < count; ++i) n[i] = mirror(n[i]);
-    Vec2 pos[8], uv[8];
     for (int i = 0; i < count; ++i) {
-        pos[i] = toPos(n[i]);
-        uv[i] = toUv(n[i]);
+        shape.pos[i] = toPos(n[i]);
+        shape.uv[i] = toUv(n[i]);
     }
-    ctx.list.addFan(tex, sprite_->getBlendFunc(), pos, uv, count, color);
+    shape.count = count;
 }
 
 }  // namespace stove

@@ -36,6 +36,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::placeUvs() {
+    touchDraw();
     quadLook().texture = texture_ ? texture_->drawTexture() : nullptr;
     if (!texture_) return;
     const float u0 = flipX_ ? 1.0f : 0.0f, vBottom = flipY_ ? 0.0f : 1.0f;

@@ -46,7 +46,10 @@ public:
         placeUvs();
     }
     bool isFlippedY() const { return flipY_; }
-    void setBlendFunc(BlendFunc b) { quadLook().blend = stove::bitCast<uint64_t>(b); }
+    void setBlendFunc(BlendFunc b) {
+        quadLook().blend = stove::bitCast<uint64_t>(b);
+        touchDraw();
+    }
     BlendFunc getBlendFunc() const { return blendFunc(); }
 
     // A sprite draws its one quad and nothing else, in every subclass.

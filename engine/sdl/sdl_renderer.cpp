@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "core/log.h"
 #include "sdl/sdl_call_log.h"
@@ -241,40 +242,65 @@ void SdlRenderer::merge() {
         const uint32_t first = std::min<uint32_t>(c.firstIndex, indexCount);
         const uint32_t count = std::min<uint32_t>(c.indexCount, indexCount - first);
         if (count == 0) continue;
+        // The batch a piece of c with that box joins (merged_.size() for a new one); `blocked`
+        // says whether something drawn since overlaps it.
+        auto batchFor = [&](const SDL_FRect& box, bool& blocked) {
+            const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
+            blocked = false;
+            for (size_t b = merged_.size(); b-- > stop;) {
+                const DrawCommand& m = merged_[b];
+                if (m.texture == c.texture && m.blend == c.blend) return b;
+                if (overlaps(boxes_[b - runStart], box)) {
+                    blocked = true;
+                    break;
+                }
+            }
+            return merged_.size();
+        };
         // Quads one by one (so that one far off the frame or clear of the others is not held
         // back by its neighbours), anything else whole.
         const uint32_t piece = count % 6 == 0 && !stencil ? 6 : count;
+        if (piece < count) {
+            // All of it inside the frame and clear of what was drawn since its batch: each
+            // quad would go where the whole goes, so it goes at once.
+            const SDL_FRect whole = bounds(first, count);
+            bool blocked = false;
+            if (whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= frame.w &&
+                whole.y + whole.h <= frame.h) {
+                const size_t target = batchFor(whole, blocked);
+                if (!blocked) {
+                    place(c, target, runStart, whole, first, count);
+                    continue;
+                }
+            }
+        }
         for (uint32_t at = first; at < first + count; at += piece) {
             const uint32_t n = piece;
             const SDL_FRect box = bounds(at, n);
             // Wholly off the frame: it would colour no pixel (and its picture need not be
             // uploaded).
             if (!stencil && !overlaps(box, frame)) continue;
-            size_t target = merged_.size();
-            const size_t stop = merged_.size() - std::min(merged_.size() - runStart, kLookBack);
-            for (size_t b = merged_.size(); b-- > stop;) {
-                const DrawCommand& m = merged_[b];
-                if (m.texture == c.texture && m.blend == c.blend) {
-                    target = b;
-                    break;
-                }
-                if (overlaps(boxes_[b - runStart], box)) break;
-            }
-            if (target == merged_.size()) {
-                merged_.push_back(c);
-                boxes_.push_back(box);
-            } else {
-                boxes_[target - runStart] = unite(boxes_[target - runStart], box);
-            }
-            if (!pieces_.empty() && pieces_.back().batch == target &&
-                pieces_.back().first + pieces_.back().count == at) {
-                pieces_.back().count += n;
-            } else {
-                pieces_.push_back({target, at, n});
-            }
+            bool blocked = false;
+            place(c, batchFor(box, blocked), runStart, box, at, n);
         }
     }
     flush();
+}
+
+void SdlRenderer::place(const DrawCommand& c, size_t target, size_t runStart, const SDL_FRect& box,
+                        uint32_t at, uint32_t n) {
+    if (target == merged_.size()) {
+        merged_.push_back(c);
+        boxes_.push_back(box);
+    } else {
+        boxes_[target - runStart] = unite(boxes_[target - runStart], box);
+    }
+    if (!pieces_.empty() && pieces_.back().batch == target &&
+        pieces_.back().first + pieces_.back().count == at) {
+        pieces_.back().count += n;
+    } else {
+        pieces_.push_back({target, at, n});
+    }
 }
 
 void SdlRenderer::retarget() {
@@ -309,9 +335,12 @@ void SdlRenderer::drawTriangles(const DrawCommand& c) {
     if (!scissors_.empty() && (scissors_.back().w <= 0 || scissors_.back().h <= 0)) return;
     SDL_Texture* t = nullptr;
     if (c.texture) {
-        auto* st = dynamic_cast<const SdlTexture*>(c.texture);
         // A texture from another backend cannot be drawn here; skip rather than draw a white box.
-        if (!st || !st->handle()) return;
+        // (The type is asked exactly: no class derives from SdlTexture, and this is asked for
+        // every batch of every frame.)
+        if (typeid(*c.texture) != typeid(SdlTexture)) return;
+        auto* st = static_cast<const SdlTexture*>(c.texture);
+        if (!st->handle()) return;
         t = st->handle();
     }
     applyBlend(t, c.blend);
@@ -549,9 +578,16 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     calls_ = 0;
     switches_ = 0;
     if (log_) log_->clear();
+    const int lastW = outW_, lastH = outH_;
     device_->outputSize(outW_, outH_);
     device_->setPixelScale(viewport.scale);
-    convert(list, viewport);
+    // The frame before's list again, drawn to the same pixels: its vertices and batches stand.
+    const bool again = list.sameAsLastFrame && drawn_ && lastW == outW_ && lastH == outH_ &&
+                       std::memcmp(&viewport, &viewport_, sizeof viewport) == 0;
+    if (!again) convert(list, viewport);
+    viewport_ = viewport;
+    drawn_ = true;
+    repeated_ = again;
     groups_.clear();
     scissors_.clear();
 
@@ -603,6 +639,22 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
 
 // Every SDL call a frame makes goes through these, so that an attached log sees them all.
 void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (idx && ni > 0) {
+        // SDL looks at every vertex it is handed on every call (its texture coordinates' range):
+        // each call gets only the stretch of vertices its indices reach, indices counted from it.
+        int lo = idx[0], hi = idx[0];
+        for (int i = 1; i < ni; ++i) {
+            lo = std::min(lo, idx[i]);
+            hi = std::max(hi, idx[i]);
+        }
+        if (lo >= 0 && (lo > 0 || hi + 1 < nv)) {
+            callIndices_.resize(static_cast<size_t>(ni));
+            for (int i = 0; i < ni; ++i) callIndices_[static_cast<size_t>(i)] = idx[i] - lo;
+            v += lo;
+            nv = std::min(nv - lo, hi - lo + 1);
+            idx = callIndices_.data();
+        }
+    }
     SDL_RenderGeometry(r_, t, v, nv, idx, ni);
     if (log_) log_->geometry(t, v, nv, idx, ni);
 }

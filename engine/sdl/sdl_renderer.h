@@ -36,6 +36,9 @@ public:
     // Figures of the last frame, for tests and the benchmark.
     int lastGeometryCalls() const { return calls_; }
     int lastTargetSwitches() const { return switches_; }
+    // Whether the last frame drew the vertices and batches made for the one before (its list
+    // was the same), without working them out again.
+    bool lastFrameRepeated() const { return repeated_; }
     // Records each frame's SDL calls into log (cleared at the start of every frame) until set
     // back to null.
     void setCallLog(SdlCallLog* log) { log_ = log; }
@@ -58,6 +61,10 @@ private:
     // Joins commands of one texture and blend across commands that do not overlap them, into
     // merged_ with their indices in indices_.
     void merge();
+    // Puts indices [at, at + n) of flatIndices_ (with that box) into batch `target` of merged_
+    // (a new one when it is merged_.size()); runStart is the current run's first batch.
+    void place(const DrawCommand& c, size_t target, size_t runStart, const SDL_FRect& box,
+               uint32_t at, uint32_t n);
     // The box in window pixels of the triangles of flatIndices_ [first, first + count).
     SDL_FRect bounds(uint32_t first, uint32_t count) const;
     void drawTriangles(const DrawCommand& c);
@@ -98,6 +105,8 @@ private:
     std::vector<uint32_t> flatIndices_;
     std::vector<DrawCommand> flatCommands_;
     std::vector<int> indices_;
+    // One call's indices counted from the first vertex it is handed.
+    std::vector<int> callIndices_;
     struct Piece {
         size_t batch;
         uint32_t first, count;
@@ -117,6 +126,10 @@ private:
     SDL_BlendMode premultiplied_;
     int customBlends_ = -1;  // -1 unknown, 0 no, 1 yes
     SdlCallLog* log_ = nullptr;
+    // The viewport the kept vertices were made for, and whether there are any.
+    Viewport viewport_;
+    bool drawn_ = false;
+    bool repeated_ = false;
 };
 
 }  // namespace stove

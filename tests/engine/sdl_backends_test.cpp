@@ -1065,6 +1065,36 @@ TEST_F(SdlScene, LabelsDrawInsideTheirBoxAndShrinkWithTheSameMetrics) {
     EXPECT_EQ(fonts().rasterisedLines(), before + 1);
 }
 
+// A still screen draws its frames from what the last one kept; a change made then shows on the
+// next frame (here a label's colour, whose lines are drawn again in the new colour).
+TEST_F(SdlScene, AChangeToAStillScreenShowsOnTheNextFrame) {
+    Scene* s = run({0, 0, 0, 255});
+    Label* l = Label::createWithTTF("MMMM", "Game.ttf", 40, Size(180, 60), TextHAlignment::Center,
+                                    TextVAlignment::Center);
+    l->setTextColor({255, 255, 255, 255});
+    l->setPosition(100, 50);
+    s->addChild(l);
+    frames(0.1f);
+    auto count = [this](auto pixel) {
+        int n = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 10; x < 190; ++x) n += pixel(at(x, y));
+        return n;
+    };
+    EXPECT_GT(count([](Rgb p) { return p.r > 200 && p.g > 200; }), 100);
+    l->setTextColor({255, 0, 0, 255});
+    frames(1.0f / 60);
+    EXPECT_EQ(count([](Rgb p) { return p.r > 200 && p.g > 200; }), 0);
+    EXPECT_GT(count([](Rgb p) { return p.r > 200 && p.g < 60; }), 100);
+    // A moved picture leaves nothing behind where it stood.
+    Sprite* red = sprite(s, "red.png", 30, 30);
+    frames(0.1f);
+    red->setPosition(170, 70);
+    frames(1.0f / 60);
+    EXPECT_RGB(at(20, 20), 0, 0, 0);
+    EXPECT_RGB(at(175, 75), 255, 0, 0);
+}
+
 TEST_F(SdlScene, ProgressTimersFillClockwiseAndAlongTheirBar) {
     Scene* s = run();
     auto* ring = ProgressTimer::create(Sprite::create("red.png"));
