@@ -83,16 +83,21 @@ bool AppDelegate::applicationDidFinishLaunching(bool runTitle) {
     WidthAdjust = fit.widthAdjust;
     HeightAdjust = fit.heightAdjust;
 
-    stove::KeyValueStore& s = stove::store();
-    s.setNotSavingListener([] { stove::platform().messageBox("", kNotSavingMessage); });
-    // No banner is up yet on a fresh launch; the host reports one when it loads.
-    s.setFloat(StoreKey::AdScaleRatio, 1.0f);
-    s.flush();
-    s.setBool(StoreKey::isAdLoaded, false);
-    s.flush();
+    stove::KeyValueStore& store = stove::store();
+    store.setNotSavingListener([] { stove::platform().messageBox("", kNotSavingMessage); });
+    // At once on a save opened already; on one the host opens after the first frame, as it opens,
+    // before anything the game reads from it.
+    store.afterOpen([] {
+        stove::KeyValueStore& s = stove::store();
+        // No banner is up yet on a fresh launch; the host reports one when it loads.
+        s.setFloat(StoreKey::AdScaleRatio, 1.0f);
+        s.flush();
+        s.setBool(StoreKey::isAdLoaded, false);
+        s.flush();
 
-    if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
-    s.flush();
+        if (!s.getBool(StoreKey::isFirstTimeSet, false)) seedFirstRun();
+        s.flush();
+    });
 
     // A level that is left leads back to the truck selection.
     setMenuSceneFactory(TruckSelection::createScene);

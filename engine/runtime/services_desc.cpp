@@ -29,7 +29,13 @@ bool installServices(ServicesDesc desc) {
     audio().setBackend(std::move(desc.audio));
     setPlatform(std::move(desc.platform));
     setWallClock(std::move(desc.wallClock));
-    const bool opened = store().open(desc.storePath.empty() ? ":memory:" : desc.storePath);
+    const std::string storePath = desc.storePath.empty() ? ":memory:" : desc.storePath;
+    bool opened = true;
+    if (desc.storeOpensLater) {
+        store().openLater(storePath);
+    } else {
+        opened = store().open(storePath);
+    }
     if (desc.seed) {
         random().seed(*desc.seed);
     } else {

@@ -45,6 +45,9 @@ struct ServicesDesc {
     std::unique_ptr<AudioBackend> audio;
     // Empty: a store in memory, gone with the process.
     std::string storePath;
+    // The file at storePath is opened when the game first reads or writes the store, or when the
+    // host calls store().openNow() (a host whose first frame must not wait for the save).
+    bool storeOpensLater = false;
     // nullptr: message boxes and web addresses only logged; the system's clock.
     std::unique_ptr<Platform> platform;
     std::unique_ptr<WallClock> wallClock;
@@ -62,7 +65,8 @@ struct ServicesDesc {
 
 // Installs every service of the description, in the order the engine needs them (log first, so
 // that what the others report is caught; the store last but one, the random seed last). False
-// when the store could not be opened at `storePath` (the engine then runs on one in memory).
+// when the store could not be opened at `storePath` (the engine then runs on one in memory);
+// true when it opens later.
 bool installServices(ServicesDesc desc);
 
 // Takes every service down again, the reverse way: the scenes first (they hold textures and

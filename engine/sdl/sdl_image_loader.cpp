@@ -19,21 +19,46 @@ namespace stove {
 
 namespace {
 
-// A picture file in a pixel format SDL's renderers take as it is (RGBA pictures come so, opaque
-// ones as RGB, which they do not), so that its upload on the main thread is a plain copy; nullptr
-// when it cannot be read. Opaque ones become RGBA in memory order (ABGR8888), which GL drivers
-// store as they are; in BGRA order (ARGB8888) a software driver swaps every pixel on upload.
-SDL_Surface* decodeForUpload(const std::string& path) {
-    // Atlas pages are read without the picture library; anything else, or a page it cannot read,
-    // by the library.
-    if (SDL_Surface* page = decodePngPageFile(path)) return page;
-    SDL_Surface* loaded = loadPicture(path.c_str());
-    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-        loaded->format->format == SDL_PIXELFORMAT_ABGR8888)
-        return loaded;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+// An opaque picture's rows of red, green, blue bytes spread to red, green, blue, opaque alpha
+// (RGBA in memory order). SDL's general conversion goes pixel by pixel through its format
+// description; this is the one opaque pictures take, on the way to the first frame too.
+SDL_Surface* spreadRgb(const SDL_Surface* rgb) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    for (int y = 0; y < rgb->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch;
+        Uint8* to = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0xFF;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* forUpload(SDL_Surface* picture) {
+    if (!picture || picture->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+        picture->format->format == SDL_PIXELFORMAT_ABGR8888)
+        return picture;
+    SDL_Surface* converted =
+        picture->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(picture)
+            ? spreadRgb(picture)
+            : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(picture);
     return converted;
+}
+
+namespace {
+
+// A picture file as forUpload() leaves it; nullptr when it cannot be read. Atlas pages are read
+// without the picture library; anything else, or a page it cannot read, by the library.
+SDL_Surface* decodeForUpload(const std::string& path) {
+    if (SDL_Surface* page = decodePngPageFile(path)) return page;
+    return forUpload(loadPicture(path.c_str()));
 }
 
 // The width and height a PNG file's header gives; false when it is missing or no PNG.

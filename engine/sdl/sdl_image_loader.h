@@ -25,6 +25,13 @@ class AssetManifest;
 class AtlasIndex;
 class SdlDevice;
 
+// A decoded picture (taken, and freed when a copy is made) in a pixel format SDL's renderers take
+// as it is, so that its upload on the main thread is a plain copy: RGBA pictures come so, opaque
+// ones come as RGB, which they do not; those become RGBA in memory order (ABGR8888), which GL
+// drivers store as they are (in BGRA order, ARGB8888, a software driver swaps every pixel on
+// upload). nullptr for nullptr or when no copy can be made.
+SDL_Surface* forUpload(SDL_Surface* picture);
+
 // Decodes picture files on worker threads, ahead of their upload: a host starts one on its first
 // screen's pages before it opens the window, and hands it to the image loader, which takes the
 // pictures from it when they are asked for.

@@ -10,6 +10,9 @@
     defined(STOVE_DEFLATE_LIBRARY)
 #include <dlfcn.h>
 #endif
+#ifdef STOVE_DEFLATE_LINKED
+#include <libdeflate.h>
+#endif
 
 namespace stove {
 
@@ -88,9 +91,27 @@ Loaded<MixerApi> loadMixer() {
     return l;
 }
 
+#ifdef STOVE_DEFLATE_LINKED
+// The deflate library linked in (the page's build), behind the table's plain types.
+void* SDLCALL deflateAlloc() {
+    return libdeflate_alloc_decompressor();
+}
+void SDLCALL deflateFree(void* d) {
+    libdeflate_free_decompressor(static_cast<libdeflate_decompressor*>(d));
+}
+int SDLCALL deflateZlib(void* d, const void* in, size_t inBytes, void* out, size_t outBytes,
+                        size_t* written) {
+    return static_cast<int>(libdeflate_zlib_decompress(static_cast<libdeflate_decompressor*>(d),
+                                                       in, inBytes, out, outBytes, written));
+}
+#endif
+
 Loaded<DeflateApi> loadDeflate() {
     Loaded<DeflateApi> l;
-#ifdef STOVE_DEFLATE_LIBRARY
+#if defined(STOVE_DEFLATE_LINKED)
+    l.api = {deflateAlloc, deflateFree, deflateZlib};
+    l.ok = true;
+#elif defined(STOVE_DEFLATE_LIBRARY)
     DeflateApi& a = l.api;
     Resolver<DeflateApi>(STOVE_DEFLATE_LIBRARY, l)("libdeflate_alloc_decompressor",
                                                    a.allocDecompressor)(

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/from_chars.h"
 #include "core/log.h"
@@ -51,19 +50,30 @@ bool AssetManifest::loadFolder(const std::string& folder) {
     if (ec) return false;
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::ifstream in(f);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        parse(ss.str(), f.filename().string());
+        std::ifstream in(f, std::ios::binary);
+        std::string text;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size > 0) {
+            text.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(text.data(), size);
+            text.resize(static_cast<size_t>(in.gcount()));
+        }
+        parse(text, f.filename().string());
     }
     return true;
 }
 
 void AssetManifest::parse(const std::string& text, const std::string& source) {
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
+    // Lines straight off the text: the manifest is read on the way to the first frame, and in the
+    // browser a stream over it costs more than the rest of the reading.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         ++number;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::vector<std::string> f = splitFields(line);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
+#include "core/from_chars.h"
 #include "core/log.h"
 #include "services/file_system.h"
 
@@ -23,6 +24,40 @@ std::string groupOf(const std::string& pageFile) {
     if (stem.rfind(kPrefix, 0) != 0 || number == std::string::npos || number <= prefix) return stem;
     return stem.substr(prefix, number - prefix);
 }
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A sidecar line's fields, left to right: words, numbers, and a name that runs to the end of the
+// line (names may hold spaces).
+struct Fields {
+    std::string_view line;
+
+    void skipBlanks() {
+        while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    }
+    std::string_view word() {
+        skipBlanks();
+        size_t n = 0;
+        while (n < line.size() && !isBlank(line[n])) ++n;
+        std::string_view w = line.substr(0, n);
+        line.remove_prefix(n);
+        return w;
+    }
+    // A whole word that is a decimal number (an optional sign, digits, a point, an exponent).
+    bool number(float& out) {
+        std::string_view w = word();
+        if (!w.empty() && w.front() == '+') w.remove_prefix(1);
+        if (w.empty()) return false;
+        auto [end, ec] = fromChars(w.data(), w.data() + w.size(), out);
+        return ec == std::errc() && end == w.data() + w.size();
+    }
+    std::string_view rest() {
+        skipBlanks();
+        return line;
+    }
+};
 
 }  // namespace
 
@@ -51,20 +86,24 @@ void AtlasIndex::loadAssetRoot() {
 void AtlasIndex::parse(const std::string& text, const std::string& pageFile) {
     AtlasPage page{pageFile, groupOf(pageFile), Size()};
     const size_t index = pages_.size();
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
     bool sized = false;
     std::vector<std::pair<std::string, AtlasFrame>> frames;
-    while (std::getline(in, line)) {
+    // Read straight off the text: the sidecars are read on the way to the first frame, and in
+    // the browser a stream per line costs more than the rest of the reading.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream fields(line);
-        std::string kind;
-        if (!(fields >> kind) || kind[0] == '#') continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        Fields fields{line};
+        std::string_view kind = fields.word();
+        if (kind.empty() || kind[0] == '#') continue;
         if (kind == "page") {
             float w = 0, h = 0;
-            if (!(fields >> w >> h) || w <= 0 || h <= 0) {
+            if (!fields.number(w) || !fields.number(h) || w <= 0 || h <= 0) {
                 log("atlas: %s line %d: a page needs its width and height", pageFile.c_str(),
                     number);
                 return;
@@ -74,19 +113,19 @@ void AtlasIndex::parse(const std::string& text, const std::string& pageFile) {
             continue;
         }
         float x = -1, y = -1, w = 0, h = 0;
-        std::string name;
-        if (kind != "frame" || !(fields >> x >> y >> w >> h) ||
-            !std::getline(fields >> std::ws, name) || name.empty()) {
+        std::string_view name;
+        if (kind != "frame" || !fields.number(x) || !fields.number(y) || !fields.number(w) ||
+            !fields.number(h) || (name = fields.rest()).empty()) {
             log("atlas: %s line %d is not 'frame x y width height name'", pageFile.c_str(), number);
             continue;
         }
         if (!sized || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > page.pixels.width ||
             y + h > page.pixels.height) {
             log("atlas: %s line %d: %s lies outside its page", pageFile.c_str(), number,
-                name.c_str());
+                std::string(name).c_str());
             continue;
         }
-        frames.push_back({name, AtlasFrame{index, Rect(x, y, w, h)}});
+        frames.push_back({std::string(name), AtlasFrame{index, Rect(x, y, w, h)}});
     }
     if (!sized) {
         log("atlas: %s names no page size", pageFile.c_str());

@@ -278,6 +278,31 @@ KeyValueStore::~KeyValueStore() {
     close();
 }
 
+void KeyValueStore::openLater(const std::string& path) {
+    close();
+    path_ = path;
+    later_ = true;
+}
+
+bool KeyValueStore::openNow() {
+    if (!later_) return false;
+    later_ = false;
+    const std::vector<std::function<void()>> steps = std::move(afterOpen_);
+    afterOpen_.clear();
+    const std::string path = path_;
+    open(path);
+    for (const auto& step : steps) step();
+    return true;
+}
+
+void KeyValueStore::afterOpen(std::function<void()> step) {
+    if (later_) {
+        afterOpen_.push_back(std::move(step));
+    } else {
+        step();
+    }
+}
+
 bool KeyValueStore::open(const std::string& path) {
     close();
     setAside_.clear();
@@ -469,6 +494,8 @@ bool KeyValueStore::setAsideDamaged(const std::string& why) {
 
 void KeyValueStore::close() {
     batchDepth_ = 0;
+    later_ = false;
+    afterOpen_.clear();
     if (!db_) {
         releaseGameLock();
         return;
@@ -482,6 +509,8 @@ void KeyValueStore::close() {
 
 void KeyValueStore::abandon() {
     batchDepth_ = 0;
+    later_ = false;
+    afterOpen_.clear();
     if (!db_) {
         releaseGameLock();
         return;
@@ -507,6 +536,7 @@ void KeyValueStore::setNotSavingListener(std::function<void()> listener) {
 }
 
 bool KeyValueStore::checkIntegrity(std::string* why) {
+    openIfWaiting();
     if (!db_) return true;
     sqlite3_stmt* check = nullptr;
     bool ok = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
@@ -582,6 +612,7 @@ bool KeyValueStore::retrySaving() {
 }
 
 void KeyValueStore::begin() {
+    openIfWaiting();
     if (!db_) open(":memory:");
     if (!inTransaction_ && db_) {
         if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -675,6 +706,7 @@ bool KeyValueStore::apply(const Write& w) {
 }
 
 sqlite3_stmt* KeyValueStore::lookup(const std::string& key) {
+    openIfWaiting();
     if (!db_) open(":memory:");
     if (!get_) return nullptr;
     sqlite3_reset(get_);

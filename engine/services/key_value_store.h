@@ -22,6 +22,11 @@
 // when it is not the save's own (store_journal.h). The write-ahead log is kept small: SQLite
 // copies it back into the save every few hundred kilobytes and cuts it to a size limit, and
 // checkpoint() empties it at calm moments (a level's end, a change of screen).
+//
+// A host whose first frame must not wait for the save (the page in a browser) names the file with
+// openLater(): nothing touches the file until the game first reads or writes the store, or the
+// host calls openNow() once that frame is out. What must follow every open (the launch's seeding
+// of a new save) is handed to afterOpen() and runs before any read or write is answered.
 #pragma once
 
 #include <ctime>
@@ -76,11 +81,23 @@ public:
     // Opens (or creates) the store at path; ":memory:" keeps it in memory. Any open store is
     // flushed and closed first. Returns false only when not even an in-memory store could be made.
     bool open(const std::string& path);
+    // Names the file open() will open, and opens nothing yet: the first read or write, or
+    // openNow(), opens it (any open store is flushed and closed first).
+    void openLater(const std::string& path);
+    // Opens the file named by openLater() now; nothing when none waits. Returns whether one did.
+    bool openNow();
+    // Whether a file named by openLater() waits to be opened.
+    bool opensLater() const { return later_; }
+    // Runs `step` once the store is open: at once when no file waits to be opened, else right
+    // after openNow() or the first read or write opens it, before that read or write is
+    // answered. Steps waiting for a file that is closed unopened are dropped.
+    void afterOpen(std::function<void()> step);
     // Flushes and closes.
     void close();
     // Closes without committing: what a process killed now would leave on disk (tests use it).
     void abandon();
 
+    // False while a file named by openLater() waits.
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     // Where a damaged file was moved on the last open; empty when nothing was set aside.
@@ -137,6 +154,7 @@ public:
     void checkpoint();
 
     // Another game holds the save: this store plays from what the save held and never writes it.
+    // Known only once the file is open (false while it waits to be opened).
     bool heldByAnotherGame() const { return heldElsewhere_; }
 
 private:
@@ -166,6 +184,10 @@ private:
     void releaseGameLock();
     // Moves the commit count of the save's mark on (every commit carries the mark's page).
     void stampCommit();
+    // The file named by openLater() is opened before anything reads or writes the store.
+    void openIfWaiting() {
+        if (later_) openNow();
+    }
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
@@ -176,6 +198,9 @@ private:
     int batchDepth_ = 0;
     int lockFd_ = -1;
     bool heldElsewhere_ = false;
+    // A file named by openLater() waits to be opened, and what runs once it is.
+    bool later_ = false;
+    std::vector<std::function<void()>> afterOpen_;
     std::string path_;
     std::string setAside_;
 

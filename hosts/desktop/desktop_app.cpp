@@ -121,6 +121,7 @@ bool DesktopApp::boot(std::string* error) {
     if (!makeParentDirs(store))
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     services.storePath = store;
+    services.storeOpensLater = options_.storeAfterFirstFrame;
 
     makeSimulatedAds();
 
@@ -137,7 +138,8 @@ bool DesktopApp::boot(std::string* error) {
     if (!game::install(std::move(services),
                        std::make_unique<DesktopHost>(*ads_, analyticsPath())))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
-    // Two games on one save would write over each other's progress: the second one stops here.
+    // Two games on one save would write over each other's progress: the second one stops here
+    // (a save opened after the first frame is for a host that runs one game only).
     if (stove::store().heldByAnotherGame()) {
         if (error) *error = "the save " + store + " is in use by another game; close it first";
         return false;
@@ -375,6 +377,9 @@ void DesktopApp::frame(float dt) {
                          gameTime_ + dt + 1e-9 >= options_.screenshotAfter;
     // Headless, only the screenshot's frame is drawn (frame_gate.h).
     drawing_ = !headless_ || shotDue;
+    // A save that opens later opens as the second frame starts: the first is out by then (in a
+    // page, only once its frame callback has returned).
+    if (framesShown_ > 0) stove::store().openNow();
     if (audio_) audio_->update();
     input_->pump();
     if (script_) script_->play(gameTime_);

@@ -44,6 +44,9 @@ struct HostOptions {
     // The recording, its copy of the save and the screenshot may replace files already there.
     bool overwrite = false;
     bool help = false;
+    // Not on the command line: the store's file is opened once the first frame is out (or when
+    // the game first reads or writes it), for a host with no other game to refuse (the page).
+    bool storeAfterFirstFrame = false;
 };
 
 struct ParseResult {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser game links (SDL2, SDL2_image, SDL2_ttf with FreeType,
-# SDL2_mixer, SQLite) for the web with Debian's emscripten, from Debian's own source packages,
+# SDL2_mixer, SQLite, libdeflate) for the web with Debian's emscripten, from Debian's own source packages,
 # into a prefix cached outside the clone and keyed by the toolchain's and the packages' versions:
 # a rerun with the same versions builds nothing, a new machine or a new version builds afresh.
 # Nothing is fetched from anywhere but Debian's archive (apt-get source; the script adds the
@@ -36,7 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The source packages (Debian's names) and the version of each that the archive offers.
-SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3)
+SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 libdeflate)
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
     echo "Adding deb-src lines for Debian's archive" >&2
     list=/etc/apt/sources.list.d/curbside-deb-src.sources
@@ -131,6 +131,12 @@ emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOC
     -c "$WORK/sqlite3/amalg/sqlite3.c" -o "$WORK/sqlite3.o"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 cp "$WORK/sqlite3/amalg/sqlite3.h" "$PREFIX/include/"
+
+# The deflate library the game inflates its atlas pages with (engine/sdl/sdl_png.h): its static
+# library alone, from its own makefile.
+(cd "$WORK/libdeflate" && emmake make -j "$JOBS" libdeflate.a CC=emcc AR=emar CFLAGS=-O2 >&2)
+cp "$WORK/libdeflate/libdeflate.a" "$PREFIX/lib/"
+cp "$WORK/libdeflate/libdeflate.h" "$PREFIX/include/"
 
 buildGoogletest
 touch "$PREFIX/.complete"

@@ -73,6 +73,28 @@ void frame() {
     }
 }
 
+// Builds the renderer's programs for pictures and for plain colour now, with two invisible
+// triangles, while the browser's GPU process has nothing else to do. Built on the first frame
+// instead, each asks the GPU process whether it linked, and that answer waits for everything
+// queued before it, the first screen's pages on their way up included.
+void buildPrograms(SDL_Renderer* renderer) {
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 clear = 0;
+    if (picture) {
+        SDL_UpdateTexture(picture, nullptr, &clear, 4);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Vertex corners[3] = {{{0, 0}, {0, 0, 0, 0}, {0, 0}},
+                                   {{1, 0}, {0, 0, 0, 0}, {1, 0}},
+                                   {{0, 1}, {0, 0, 0, 0}, {0, 1}}};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (picture) SDL_RenderGeometry(renderer, picture, corners, 3, nullptr, 0);
+    SDL_RenderGeometry(renderer, nullptr, corners, 3, nullptr, 0);
+    SDL_RenderFlush(renderer);
+    if (picture) SDL_DestroyTexture(picture);
+}
+
 }  // namespace
 
 extern "C" {
@@ -116,6 +138,9 @@ int main(int argc, char** argv) {
     }
     desktop::HostOptions options = parsed.options;
     if (options.storePath.empty()) options.storePath = std::string(kSaveFolder) + "/curbside.db";
+    // The first frame does not wait for the save: it opens right after (or as soon as the game
+    // reads it, straight into a level). In a page no other game can hold it.
+    options.storeAfterFirstFrame = true;
     const std::string pack = kPackFolder;
     setenv("CURBSIDE_ASSET_DIR", pack.c_str(), 1);
     setenv("CURBSIDE_ASSET_MANIFEST_DIR", (pack + "/manifest").c_str(), 1);
@@ -128,6 +153,7 @@ int main(int argc, char** argv) {
         emscripten_run_script("if (Module.onBadOptions) Module.onBadOptions();");
         return 1;
     }
+    buildPrograms(app->device().renderer());
     game::installHost(std::make_unique<web::WebHost>(app->ads()));
     // Every committed flush goes out to the browser's lasting storage at once (not on a timer).
     stove::store().setCommittedListener([] { emscripten_run_script("if (Module.saveOut) Module.saveOut();"); });

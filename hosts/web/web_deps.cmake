@@ -16,6 +16,11 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_LINK_LIBRARIES
     "${WEB_LIB}/libSDL2_ttf.a;${WEB_LIB}/libfreetype.a;${WEB_LIB}/libSDL2_mixer.a;${WEB_LIB}/libSDL2_image.a;${WEB_LIB}/libSDL2.a"
   INTERFACE_INCLUDE_DIRECTORIES "${CURBSIDE_WEB_PREFIX}/include/SDL2;${CURBSIDE_WEB_PREFIX}/include")
+# The deflate library atlas pages are inflated with (engine/sdl/sdl_png.h); the desktop loads it
+# while the game runs, a page has it linked in.
+if(EXISTS ${WEB_LIB}/libdeflate.a)
+  set(CURBSIDE_WEB_DEFLATE ${WEB_LIB}/libdeflate.a)
+endif()
 # Linked into every program already (above); the name is what the tests and tools ask for.
 add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED GLOBAL)
 

@@ -23,6 +23,12 @@ TEST(FromChars, FloatsAreReadAsTheStandardReadsThem) {
         {"7x", true, 7, 1},        {"1e", true, 1, 1},         {"0x10", true, 0, 1},
         {"+1", false, 0, 0},       {" 1", false, 0, 0},        {"", false, 0, 0},
         {"-", false, 0, 0},        {"abc", false, 0, 0},       {"inf", true, INFINITY, 3},
+        // Whole numbers, read without strtod in the browser build: where they end, a sign, the
+        // longest ones that way and the first one past them.
+        {"1136 640", true, 1136, 4},  {"007", true, 7, 3},         {"12.", true, 12, 3},
+        {"12e2", true, 1200, 4},      {"-0", true, -0.0, 2},      {"16777217", true, 16777217, 8},
+        {"999999999999999", true, 999999999999999.0, 15},
+        {"9007199254740993", true, 9007199254740993.0, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -35,6 +41,7 @@ TEST(FromChars, FloatsAreReadAsTheStandardReadsThem) {
         EXPECT_EQ(rf.ec == std::errc(), c.ok);
         if (c.ok) {
             EXPECT_EQ(d, c.value);
+            EXPECT_EQ(std::signbit(d), std::signbit(c.value));
             EXPECT_EQ(f, static_cast<float>(c.value));
             EXPECT_EQ(static_cast<size_t>(rd.ptr - s.data()), c.used);
             EXPECT_EQ(static_cast<size_t>(rf.ptr - s.data()), c.used);

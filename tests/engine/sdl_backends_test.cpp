@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -1290,3 +1291,54 @@ TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {
 }
 
 }  // namespace
+
+// Opaque pictures are spread to RGBA on their own path: every pixel must come out as SDL's own
+// conversion makes it, whatever the row padding of the decoded rows (odd widths) and the shape;
+// pictures with alpha pass as they are, and other formats go through SDL's conversion.
+TEST(PictureDecoding, OpaquePicturesComeOutAsSdlsOwnConversionMakesThem) {
+    auto filled = [](int w, int h, Uint32 format) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+        EXPECT_NE(s, nullptr);
+        if (!s) return s;
+        const int bytes = s->format->BytesPerPixel;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int b = 0; b < bytes; ++b)
+                    static_cast<Uint8*>(s->pixels)[y * s->pitch + x * bytes + b] =
+                        static_cast<Uint8>(x * 37 + y * 53 + b * 91 + 7);
+        return s;
+    };
+    auto sameRows = [](SDL_Surface* a, SDL_Surface* b) {
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                                  static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                                  static_cast<size_t>(a->w) * 4) != 0;
+        return differ;
+    };
+    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {3, 2}, {5, 7}, {17, 3}, {64, 1}};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565}) {
+        for (auto [w, h] : shapes) {
+            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " " + std::to_string(w) +
+                         "x" + std::to_string(h));
+            SDL_Surface* picture = filled(w, h, format);
+            ASSERT_NE(picture, nullptr);
+            SDL_Surface* expected = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ABGR8888, 0);
+            ASSERT_NE(expected, nullptr);
+            SDL_Surface* got = forUpload(picture);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->format->format, SDL_PIXELFORMAT_ABGR8888);
+            ASSERT_EQ(got->w, w);
+            ASSERT_EQ(got->h, h);
+            EXPECT_EQ(sameRows(got, expected), 0) << "rows that differ";
+            SDL_FreeSurface(got);
+            SDL_FreeSurface(expected);
+        }
+    }
+    for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* picture = filled(5, 3, format);
+        EXPECT_EQ(forUpload(picture), picture) << "taken as it is";
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_EQ(forUpload(nullptr), nullptr);
+}

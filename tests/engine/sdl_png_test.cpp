@@ -198,6 +198,14 @@ TEST_F(PngFiles, APageItRefusesIsDecodedByThePictureLibrary) {
             static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] = x < 4 ? 0 : 1;
     ASSERT_EQ(IMG_SavePNG(indexed, (dir_ / "Atlas_indexed_0.png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(indexed);
+    {
+        // The browser build's picture library writes every picture as RGBA, which is no page
+        // the reader refuses.
+        std::ifstream in(dir_ / "Atlas_indexed_0.png", std::ios::binary);
+        char head[26] = {};
+        in.read(head, sizeof head);
+        if (head[25] != 3) GTEST_SKIP() << "this build's picture library writes no palette PNG";
+    }
     ASSERT_EQ(decodePngPageFile((dir_ / "Atlas_indexed_0.png").string()), nullptr);
 
     const std::string oldRoot = assetRoot();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "harness/harness.h"
 #include "services/key_value_store.h"
@@ -146,4 +148,108 @@ TEST(Store, ASecondGameOnTheSameSaveReadsItButNeverWritesIt) {
     ASSERT_TRUE(next.open(h.storePath()));
     EXPECT_FALSE(next.heldByAnotherGame());
     next.close();
+}
+
+// The page in a browser draws its first frame before it opens the save: the file is only named,
+// nothing touches it (not even the lock beside it), and whatever first uses the store opens it and
+// runs the steps waiting for the open before it is answered.
+TEST(Store, ASaveOpenedLaterIsUntouchedUntilFirstUseAndItsStepsRunBeforeTheAnswer) {
+    struct Case {
+        const char* use;
+        std::function<void(stove::KeyValueStore&)> first;
+    };
+    const std::vector<Case> cases = {
+        {"a read", [](stove::KeyValueStore& s) { EXPECT_EQ(s.getInt("Coin"), 7); }},
+        {"a check for a key", [](stove::KeyValueStore& s) { EXPECT_TRUE(s.has("Coin")); }},
+        {"a write", [](stove::KeyValueStore& s) { s.setInt("Diamond", 3); }},
+        {"an integrity check", [](stove::KeyValueStore& s) { EXPECT_TRUE(s.checkIntegrity()); }},
+        {"the host", [](stove::KeyValueStore& s) { EXPECT_TRUE(s.openNow()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        harness::Harness h;
+        auto& s = h.store();
+        s.setInt("Coin", 7);
+        s.flush();
+        s.openLater(h.storePath());
+        int ran = 0;
+        s.afterOpen([&] {
+            ++ran;
+            EXPECT_TRUE(s.isOpen());
+            s.setInt("Seeded", 1);
+            s.flush();
+        });
+        s.flush();
+        EXPECT_TRUE(s.opensLater());
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_EQ(ran, 0);
+
+        c.first(s);
+        EXPECT_EQ(ran, 1);
+        EXPECT_FALSE(s.opensLater());
+        EXPECT_EQ(s.getInt("Seeded"), 1) << "the step ran before the store answered";
+        EXPECT_FALSE(s.openNow()) << "nothing waits any more";
+        s.afterOpen([&] { ++ran; });
+        EXPECT_EQ(ran, 2) << "a step for a store that is open runs at once";
+        s.flush();
+        h.reopenStore();
+        EXPECT_EQ(s.getInt("Coin"), 7);
+        EXPECT_EQ(s.getInt("Seeded"), 1);
+    }
+}
+
+// The lock that keeps a second game off the save is taken with the open, not when the file is
+// named: a game refused at boot would otherwise be refused for a save it never opened.
+TEST(Store, ASaveOpenedLaterIsLockedAgainstASecondGameOnlyOnceItOpens) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page has no second program to lock out; the browser build takes no lock";
+#endif
+    harness::Harness h;
+    auto& s = h.store();
+    s.setInt("Coin", 7);
+    s.flush();
+    s.openLater(h.storePath());
+    {
+        stove::KeyValueStore other;
+        ASSERT_TRUE(other.open(h.storePath()));
+        EXPECT_FALSE(other.heldByAnotherGame()) << "nothing holds the save before its open";
+    }
+    EXPECT_EQ(s.getInt("Coin"), 7);
+    stove::KeyValueStore twin;
+    ASSERT_TRUE(twin.open(h.storePath()));
+    EXPECT_TRUE(twin.heldByAnotherGame()) << "once open, the save is this game's";
+    twin.close();
+}
+
+TEST(Store, ASaveClosedBeforeItsOpenDropsItsStepsAndADamagedOneIsStillSetAside) {
+    harness::Harness h;
+    auto& s = h.store();
+    const std::string path = h.storePath();
+    s.setInt("Coin", 1);
+    s.flush();
+    s.close();
+    int ran = 0;
+    s.openLater(path);
+    s.afterOpen([&] { ++ran; });
+    s.close();
+    EXPECT_FALSE(s.openNow());
+    EXPECT_EQ(ran, 0) << "steps for a file that was never opened are dropped";
+
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::string junk(4096, 'x');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    std::filesystem::remove(path + "-wal");
+    h.clearLog();
+    s.openLater(path);
+    EXPECT_FALSE(h.logged("damaged")) << "the file is not read before its open";
+    EXPECT_EQ(s.getInt("Coin", -1), -1);
+    EXPECT_TRUE(h.logged("damaged"));
+    ASSERT_FALSE(s.setAsidePath().empty());
+    EXPECT_TRUE(std::filesystem::exists(s.setAsidePath()));
+    s.setInt("Coin", 2);
+    s.flush();
+    h.reopenStore();
+    EXPECT_EQ(s.getInt("Coin"), 2);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +133,38 @@ TEST(LaunchTest, FirstLaunchSeedsTheSaveAndLaterLaunchesKeepIt) {
     EXPECT_TRUE(isEnableBooster(BoosterId::DoubleCoin)) << "later launches do not ResetAll";
     EXPECT_FLOAT_EQ(h.store().getFloat(StoreKey::AdScaleRatio), 1.0f);
     EXPECT_FALSE(h.store().getBool(StoreKey::isAdLoaded));
+}
+
+// The page opens the save only after the title's first frame is out. Whatever opens it (the host
+// on the next frame, a banner reported meanwhile, the title's own first-time hint), the launch's
+// seeding comes first, so a new player's save ends as an eager launch leaves it.
+TEST(LaunchTest, ASaveOpenedAfterTheFirstFrameIsSeededBeforeAnythingReadsIt) {
+    struct Case {
+        const char* opener;
+        std::function<void(harness::Harness&)> open;
+        bool bannerLoaded;
+    };
+    const std::vector<Case> cases = {
+        {"the host, on the next frame", [](harness::Harness& h) { h.store().openNow(); }, false},
+        {"a banner loading", [](harness::Harness&) { Native::ScaleMyView(true); }, true},
+        {"the title's first-time hint", [](harness::Harness& h) { h.advance(4.0f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        harness::Harness h;
+        h.store().openLater(h.storePath());
+        launch();
+        h.step();
+        EXPECT_TRUE(h.store().opensLater()) << "the title's first frame does not touch the save";
+        c.open(h);
+        EXPECT_FALSE(h.store().opensLater());
+        EXPECT_EQ(getCoin(), 100);
+        EXPECT_EQ(getEnergy(), 10);
+        EXPECT_TRUE(h.store().getBool(StoreKey::isFirstTimeSet));
+        EXPECT_EQ(h.store().getBool(StoreKey::isAdLoaded), c.bannerLoaded);
+        h.reopenStore();
+        EXPECT_EQ(getCoin(), 100) << "the seeding reached the file";
+    }
 }
 
 TEST(LaunchTest, ASecondProcessReadsExactlyTheSeededSave) {

@@ -6,7 +6,11 @@
 //    played by the bot's taps, from 30 s to 60 s of game time), mean and longest;
 //  - the size of curbside.wasm, plain and gzipped, and of the pack.
 //
-//   node hosts/web/bench/web_bench.mjs [BUILD_DIR] [ROUNDS]      (default build-web, 7)
+//   node hosts/web/bench/web_bench.mjs [BUILD_DIR] [ROUNDS] [OTHER_SITE]   (default build-web, 7)
+//
+// OTHER_SITE, another build's site (an older one kept aside), joins the page-load rounds in turn
+// with the other two, so a change is measured against what it replaces in the same run.
+// CURBSIDE_BENCH_LOAD_ONLY=1 stops after the page-load figures.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -21,6 +25,7 @@ const puppeteer = require('puppeteer-core');
 const { serve } = await import(path.join(here, '../test/serve.mjs'));
 const build = path.resolve(process.argv[2] || path.join(here, '../../../build-web'));
 const rounds = Number(process.argv[3] || 7);
+const otherSite = process.argv[4] ? path.resolve(process.argv[4]) : null;
 
 const chromium = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
 async function launch() {
@@ -44,14 +49,32 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 
 const game = await serve([path.join(build, 'site'), here]);
 const bare = await serve([path.join(build, 'site-bare')]);
-const g = [], b = [];
+const other = otherSite ? await serve([otherSite]) : null;
+const g = [], b = [], o = [];
 for (let r = 0; r < rounds; ++r) {
-  g.push(await firstFrame(game.url + 'index.html'));
-  b.push(await firstFrame(bare.url + 'index.html'));
+  // Who goes first moves round by round, so none of the pages always loads on a cold machine.
+  const turns = [() => firstFrame(game.url + 'index.html').then((t) => g.push(t)),
+                 () => firstFrame(bare.url + 'index.html').then((t) => b.push(t))];
+  if (other) turns.push(() => firstFrame(other.url + 'index.html').then((t) => o.push(t)));
+  for (let i = 0; i < turns.length; ++i) await turns[(r + i) % turns.length]();
 }
+const list = (xs) => xs.map((x) => x.toFixed(0)).join(' ');
 console.log(`first drawn frame after the page starts loading, median of ${rounds}: game ${median(g).toFixed(0)} ms, ` +
             `bare SDL2 page ${median(b).toFixed(0)} ms, ratio ${(median(g) / median(b)).toFixed(2)}`);
-console.log(`  game ${g.map((x) => x.toFixed(0)).join(' ')}; bare ${b.map((x) => x.toFixed(0)).join(' ')}`);
+console.log(`  game ${list(g)}; bare ${list(b)}`);
+if (other) {
+  const ratios = o.map((x, i) => x / b[i]);
+  console.log(`the other site (${otherSite}): ${median(o).toFixed(0)} ms, ratio ${(median(o) / median(b)).toFixed(2)}; ` +
+              `game / other within rounds, median ${median(g.map((x, i) => x / o[i])).toFixed(2)}`);
+  console.log(`  other ${list(o)}; its ratios to bare ${ratios.map((x) => x.toFixed(2)).join(' ')}`);
+  other.server.close();
+}
+console.log(`  game's ratios to bare within rounds ${g.map((x, i) => (x / b[i]).toFixed(2)).join(' ')}`);
+if (process.env.CURBSIDE_BENCH_LOAD_ONLY === '1') {
+  game.server.close();
+  bare.server.close();
+  process.exit(0);
+}
 
 const browser = await launch();
 try {

@@ -22,6 +22,7 @@
   // Copies the save folder out to IndexedDB; a copy asked for while one runs follows it, so the
   // last flush always reaches storage and at most the copy in flight is lost.
   let saving = false, again = false;
+  let saveOpened = Promise.resolve();
   function saveOut() {
     if (saving) { again = true; return; }
     saving = true;
@@ -40,16 +41,23 @@
     savesWritten: 0,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // Opening the save's database takes the browser a while: it starts before the program has
+    // arrived (preInit; preRun waits for the program), and the save is read over it after.
+    preInit: [function () {
+      const IDBFS = Module.FS.filesystems.IDBFS;
+      saveOpened = new Promise((resolve) => IDBFS.getDB(SAVE, () => resolve()));
+    }],
     preRun: [function () {
       const FS = Module.FS;
-      // The save is read back from the browser's storage before the game starts.
+      // The save is read back from the browser's storage before the game starts (into the page's
+      // files, which exist only once the program does).
       FS.mkdir(SAVE);
       FS.mount(FS.filesystems.IDBFS, {}, SAVE);
       Module.addRunDependency('save');
-      FS.syncfs(true, (err) => {
+      saveOpened.then(() => FS.syncfs(true, (err) => {
         if (err) console.warn('curbside: the save could not be read from the browser\'s storage: ' + err);
         Module.removeRunDependency('save');
-      });
+      }));
       if (inputUrl) {
         Module.addRunDependency('input');
         fetch(inputUrl).then((r) => {
