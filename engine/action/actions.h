@@ -90,6 +90,7 @@ private:
 // Runs the action `times` times in a row.
 class Repeat : public ActionInterval {
 public:
+    friend struct FlatChainReader;
     static std::unique_ptr<Repeat> create(FiniteActionPtr action, unsigned times);
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -96,6 +96,11 @@ struct FlatChainReader {
         if (typeid(root) == typeid(RepeatForever)) {
             c.shape = FlatChain::Shape::Forever;
             inner = static_cast<RepeatForever&>(root).action_.get();
+        } else if (typeid(root) == typeid(Repeat)) {
+            auto& repeat = static_cast<Repeat&>(root);
+            c.shape = FlatChain::Shape::Counted;
+            c.rounds = repeat.times_;
+            inner = repeat.action_.get();
         } else if (auto* interval = dynamic_cast<ActionInterval*>(&root)) {
             // Stepped as an interval action is; an instant (or any other kind) keeps its own path.
             c.shape = FlatChain::Shape::Once;

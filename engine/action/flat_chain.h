@@ -1,10 +1,11 @@
-// The common chains of actions held by value. Most of what the game runs is a repeat-forever or a
-// sequence of delays, moves, scales, turns, fades and calls, some of them eased. The action
-// manager keeps such a chain as one flat record (and its steps in one array of its own), steps it
-// with no virtual call for the built-in interval actions and applies the easing in place; every
-// other step (a call, a jump, a nested sequence, anything the game defines) is driven through its
-// own interface exactly as a sequence would drive it. The maths below is the one the action
-// classes use, so a chain held by value puts its node on the same values to the bit.
+// The common chains of actions held by value. Most of what the game runs is a repeat (forever or
+// counted) or a sequence of delays, moves, scales, turns, fades and calls, some of them eased.
+// The action manager keeps such a chain as one flat record (and its steps in one array of its
+// own), steps it with no virtual call for the built-in interval actions and applies the easing in
+// place; every other step (a call, a jump, a nested sequence, anything the game defines) is
+// driven through its own interface exactly as a sequence would drive it. The maths below is the
+// one the action classes use, so a chain held by value puts its node on the same values to the
+// bit.
 #pragma once
 
 #include <algorithm>
@@ -82,15 +83,16 @@ struct alignas(64) FlatStep {
 // One cache line a step.
 static_assert(sizeof(FlatStep) == 64);
 
-// The chain itself: once or forever, a sequence of steps or one step driven directly.
+// The chain itself: once or forever, a sequence of steps or one step driven directly. Its time
+// (seconds into the chain, into the round when forever) is kept by the action manager beside the
+// other chains' times, where a frame reads it with nothing else of the chain.
 struct FlatChain {
-    enum class Shape : uint8_t { None, Once, Forever };
+    // Once, forever, or a counted number of rounds (a Repeat).
+    enum class Shape : uint8_t { None, Once, Forever, Counted };
 
-    // Seconds into the chain (into the round, when forever).
-    double elapsed = 0.0;
     double inverseDuration = 0.0;
-    // One round (forever) or the whole chain (once): the action's float duration, held as the
-    // double it is used as.
+    // One round (forever, counted) or the whole chain (once): the action's float duration, held
+    // as the double it is used as.
     double duration = 0.0;
     // Its steps: [first, first + count) of the manager's step array.
     uint32_t first = 0;
@@ -102,17 +104,25 @@ struct FlatChain {
     bool sequence = false;
     bool currentStarted = false;
     bool stopped = false;
-    // Kept by the action manager: whether the chain's next frame may well be a plain one (running,
-    // its current step plain and started, its rounds taking time), and if so whether it is the
-    // commonest kind, a repeat-forever of a sequence.
-    enum class Ready : uint8_t { No, ForeverSequence, Other };
-    Ready ready = Ready::No;
     // The action manager's own flags for the entry: stopped and to be dropped; added during a
     // tick (its first step in that tick gets no time); a repeat-forever (never done by itself, so
     // its step needs no isDone() call after).
     bool dead = false;
     bool addedInTick = false;
     bool endless = false;
+    // Counted: whether the round under way has started (a round starts at its first frame).
+    bool roundStarted = false;
+    // Counted: the rounds in all, and those done.
+    uint32_t rounds = 0;
+    uint32_t roundsDone = 0;
+
+    // The whole chain's length, as its action has it (a counted repeat's is a float product).
+    double length() const {
+        return shape == Shape::Counted
+                   ? static_cast<double>(
+                         std::max(0.0f, static_cast<float>(duration) * static_cast<float>(rounds)))
+                   : duration;
+    }
 };
 
 // The most steps a held sequence has; a longer one is stepped through its own interface.
@@ -161,16 +171,22 @@ inline bool isPlainFlatStep(const FlatStep& s) {
     return s.kind <= FlatStep::Kind::Turn;
 }
 
+// A move, scale or turn of the node from `start` by `delta` at (eased) progress t.
+[[gnu::always_inline]] inline void placeMovingStep(FlatStep::Kind kind, const float (&start)[2],
+                                                   const float (&delta)[2], Node* target, float t) {
+    if (kind == FlatStep::Kind::Move) {
+        target->setPosition(moveAt(Vec2(start[0], start[1]), Vec2(delta[0], delta[1]), t));
+    } else if (kind == FlatStep::Kind::Scale) {
+        target->setScale(start[0] + delta[0] * t, start[1] + delta[1] * t);
+    } else {
+        target->setRotation(start[0] + delta[0] * t);
+    }
+}
+
 // A move, scale or turn at progress t in 0..1.
 [[gnu::always_inline]] inline void updateMovingFlatStep(const FlatStep& s, Node* target, float t) {
     if (s.eased) t = easedProgress(s.easeCurve(), t, s.rate);
-    if (s.kind == FlatStep::Kind::Move) {
-        target->setPosition(moveAt(Vec2(s.start[0], s.start[1]), Vec2(s.delta[0], s.delta[1]), t));
-    } else if (s.kind == FlatStep::Kind::Scale) {
-        target->setScale(s.start[0] + s.delta[0] * t, s.start[1] + s.delta[1] * t);
-    } else {
-        target->setRotation(s.start[0] + s.delta[0] * t);
-    }
+    placeMovingStep(s.kind, s.start, s.delta, target, t);
 }
 
 // A plain step's state at progress t in 0..1.

@@ -1,18 +1,29 @@
 #include "runtime/action_manager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 
 #include "action/action.h"
 #include "action/actions.h"
 #include "runtime/director.h"
 #include "scene/node.h"
+#include "scene/sprite.h"
 
 namespace stove {
 
 namespace {
 bool runnable(const Node* n) {
     return n->isRunning() && !n->isPaused();
+}
+// Whether the node's setOpacity is the plain node's (it only stores the value), so that a fade
+// of it runs no code of anyone else and may go in the quick loop: a plain node or a sprite (a
+// class derived from them may have its own).
+static_assert(std::is_same_v<decltype(&Sprite::setOpacity), void (Node::*)(uint8_t)>,
+              "a sprite's opacity is the plain node's");
+bool plainOpacity(const Node* n) {
+    const std::type_info& type = typeid(*n);
+    return type == typeid(Sprite) || type == typeid(Node);
 }
 // How far ahead the update asks for the nodes and steps it will read.
 constexpr size_t kAhead = 4;
@@ -30,24 +41,29 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     e.chain.addedInTick = director().isTicking();
     e.chain.endless = typeid(*a) == typeid(RepeatForever);
     entries_.push_back(std::move(e));
+    clocks_.emplace_back();
+    lanes_.emplace_back();
     ++target->runningActions_;
+    const size_t i = entries_.size() - 1;
     if (flat) {
-        // The action stays the handle: it knows its target, the chain does the rest.
+        // The action stays the handle: it knows its target, the chain does the rest (a counted
+        // repeat starts its first round at its first frame).
         a->Action::startWithTarget(target);
-        startBody(entries_.size() - 1);
-        refreshReady(entries_.back());
+        if (entries_[i].chain.shape != FlatChain::Shape::Counted) startBody(i);
+        refreshQuick(i);
     } else {
         a->startWithTarget(target);
     }
     return a;
 }
 
-void ActionManager::kill(Entry& e) {
+void ActionManager::kill(size_t i) {
+    Entry& e = entries_[i];
     if (e.chain.dead) return;
     e.chain.dead = true;
+    clocks_[i].quick = Quick::Dead;
     --e.target->runningActions_;
     needsCompact_ = true;
-    e.chain.ready = FlatChain::Ready::No;
     if (e.chain.shape != FlatChain::Shape::None) {
         stopBody(e);
     } else {
@@ -56,23 +72,49 @@ void ActionManager::kill(Entry& e) {
 }
 
 // ---- Flat chains -----------------------------------------------------------------------------
-// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain,
-// Sequence::update and Sequence::stop for its body.
+// Each mirrors an action's own step: RepeatForever::step and ActionInterval::step for the chain
+// (with Repeat::update for a counted one), Sequence::update and Sequence::stop for its body.
 
-void ActionManager::refreshReady(Entry& e) const {
+void ActionManager::refreshQuick(size_t i) {
+    const Entry& e = entries_[i];
     const FlatChain& c = e.chain;
-    if (e.chain.dead || e.chain.addedInTick || c.shape == FlatChain::Shape::None ||
-        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
-        (c.sequence && (!c.currentStarted || c.current >= c.count))) {
-        e.chain.ready = FlatChain::Ready::No;
+    Clock& clock = clocks_[i];
+    if (c.dead) {
+        clock.quick = Quick::Dead;
         return;
     }
-    if (!isPlainFlatStep(steps_[c.first + (c.sequence ? c.current : 0)]))
-        e.chain.ready = FlatChain::Ready::No;
-    else if (c.shape == FlatChain::Shape::Forever && c.sequence)
-        e.chain.ready = FlatChain::Ready::ForeverSequence;
-    else
-        e.chain.ready = FlatChain::Ready::Other;
+    clock.quick = Quick::Off;
+    const bool counted = c.shape == FlatChain::Shape::Counted;
+    if (c.addedInTick || c.shape == FlatChain::Shape::None ||
+        (c.shape == FlatChain::Shape::Forever && !(c.duration > 0.0)) ||
+        (counted && !c.roundStarted) || (c.sequence && (!c.currentStarted || c.current >= c.count)))
+        return;
+    const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
+    if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;
+    const bool forever = c.shape == FlatChain::Shape::Forever;
+    clock.quick = forever   ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
+                  : counted ? (c.sequence ? Quick::CountedSequence : Quick::CountedStep)
+                            : (c.sequence ? Quick::OnceSequence : Quick::OnceStep);
+    clock.kind = s.kind;
+    clock.eased = s.eased;
+    clock.curve = s.curve;
+    clock.roundsDone = c.roundsDone;
+    Lane& lane = lanes_[i];
+    lane.target = e.target;
+    lane.bound = forever ? s.plainUntil : s.end;
+    if (counted) {
+        lane.counted.rounds = c.rounds;
+        lane.counted.length = static_cast<float>(c.duration);
+    } else {
+        lane.inverseDuration = c.inverseDuration;
+    }
+    lane.begin = s.begin;
+    lane.inverseLength = s.inverseLength;
+    std::copy(std::begin(s.start), std::end(s.start), lane.start);
+    std::copy(std::begin(s.delta), std::end(s.delta), lane.delta);
+    if (s.kind == FlatStep::Kind::Fade) lane.delta[0] = s.goal[0];
+    lane.rate = s.rate;
+    lane.duration = static_cast<float>(c.length());
 }
 
 void ActionManager::startBody(size_t i) {
@@ -134,79 +176,141 @@ bool ActionManager::updateBody(size_t i, float t) {
 
 size_t ActionManager::stepWithin(size_t i, float dt) {
     // Read once: nothing in this loop runs code of anyone else, so the arrays stay put.
-    Entry* const entries = entries_.data();
+    Clock* const clocks = clocks_.data();
+    const Lane* const lanes = lanes_.data();
     const size_t count = entries_.size();
-    const FlatStep* const steps = steps_.data();
-    // Two passes over a batch of entries: the first does the chains' bookkeeping and notes where
-    // each step stands, the second eases and places the nodes. Apart, each loop is short enough
-    // for the processor to work on several entries at once (the easing's maths is slow to
-    // finish, and the bookkeeping between two of them would otherwise fill the wait). The nodes
-    // are placed in the entries' order, before anything else runs.
+    const double step = dt;
+    // Two passes over a batch of entries: the first works out where each chain's step stands
+    // from its clock and lane alone, the second reads the nodes (a line each, far apart: asking
+    // for them ahead only slowed the loop), takes the time on, and eases and places them. Apart,
+    // each loop is short enough for the processor to work on several entries at once (the
+    // easing's maths is slow to finish, and the bookkeeping between two of them would otherwise
+    // fill the wait). The nodes are placed in the entries' order, before anything else runs.
     constexpr size_t kBatch = 64;
     // One array a field: each is filled with a single store.
-    const FlatStep* placeStep[kBatch];
-    Node* placeTarget[kBatch];
+    uint32_t placeEntry[kBatch];
     float placeAt[kBatch];
+    double placeElapsed[kBatch];
     // A batch that fills up is followed by another; one that stops short ended at the last
     // entry or at one that needs the full step.
     for (size_t n = kBatch; n == kBatch;) {
         n = 0;
         for (; n < kBatch && i < count; ++i) {
-            Entry& e = entries[i];
-            FlatChain& c = e.chain;
-            const FlatChain::Ready ready = c.ready;
-            if (ready == FlatChain::Ready::No) {
-                if (c.dead) continue;
+            const Quick quick = clocks[i].quick;
+            if (quick <= Quick::Off) {
+                if (quick == Quick::Dead) continue;
                 break;
             }
-            if (!runnable(e.target)) continue;
-            const double elapsed = c.elapsed + dt;
-            const FlatStep* s = steps + c.first;
+            const Lane& lane = lanes[i];
+            const double elapsed = clocks[i].elapsed + step;
+            const double duration = lane.duration;
             float t;
-            if (ready == FlatChain::Ready::ForeverSequence) [[likely]] {
-                s += c.current;
+            if (quick == Quick::ForeverSequence) [[likely]] {
                 // Neither the step nor the round ends in this frame: the step's bound is a little
                 // short of the full step's exact tests, and a time past it goes through them.
-                if (!(elapsed < s->plainUntil)) break;
+                if (!(elapsed < lane.bound)) break;
                 const double now =
-                    static_cast<double>(static_cast<float>(elapsed * c.inverseDuration)) *
-                    c.duration;
-                t = static_cast<float>((now - s->begin) * s->inverseLength);
+                    static_cast<double>(static_cast<float>(elapsed * lane.inverseDuration)) *
+                    duration;
+                t = static_cast<float>((now - lane.begin) * lane.inverseLength);
             } else {
                 // The round (or the chain) must go on past this frame.
-                if (elapsed + kIntervalEndSlack >= c.duration) break;
-                t = c.shape == FlatChain::Shape::Forever
-                        ? static_cast<float>(elapsed * c.inverseDuration)
-                        : static_cast<float>(elapsed / c.duration);
-                if (c.sequence) {
+                if (elapsed + kIntervalEndSlack >= duration) break;
+                if (quick == Quick::ForeverStep) {
+                    t = static_cast<float>(elapsed * lane.inverseDuration);
+                } else if (quick >= Quick::CountedSequence) {
+                    // The round must go on past this frame too; then the round's own progress.
+                    t = static_cast<float>(elapsed / duration);
                     if (t >= 1.0f) break;
-                    s += c.current;
-                    const double now = static_cast<double>(t) * c.duration;
-                    if (now + kStepEndSlack >= s->end) break;
-                    t = static_cast<float>((now - s->begin) * s->inverseLength);
+                    const double rounds = static_cast<double>(t) * lane.counted.rounds;
+                    const double done = clocks[i].roundsDone;
+                    if (rounds + kStepEndSlack >= done + 1.0) break;
+                    t = static_cast<float>(rounds - done);
+                    if (quick == Quick::CountedSequence) {
+                        if (t >= 1.0f) break;
+                        const double now =
+                            static_cast<double>(t) * static_cast<double>(lane.counted.length);
+                        if (now + kStepEndSlack >= lane.bound) break;
+                        t = static_cast<float>((now - lane.begin) * lane.inverseLength);
+                    }
+                } else {
+                    t = static_cast<float>(elapsed / duration);
+                    if (quick == Quick::OnceSequence) {
+                        if (t >= 1.0f) break;
+                        const double now = static_cast<double>(t) * duration;
+                        if (now + kStepEndSlack >= lane.bound) break;
+                        t = static_cast<float>((now - lane.begin) * lane.inverseLength);
+                    }
                 }
             }
-            c.elapsed = elapsed;
-            if (s->kind == FlatStep::Kind::Delay) continue;
-            placeStep[n] = s;
-            placeTarget[n] = e.target;
+            placeEntry[n] = static_cast<uint32_t>(i);
             placeAt[n] = t;
+            placeElapsed[n] = elapsed;
             ++n;
         }
-        for (size_t k = 0; k < n; ++k)
-            updateMovingFlatStep(*placeStep[k], placeTarget[k], placeAt[k]);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t e = placeEntry[k];
+            // The easing first (its maths calls out: little is kept across the call, and the
+            // node's line comes in meanwhile); it changes nothing, so a paused node's or a delay's
+            // is only thrown away.
+            float t = placeAt[k];
+            if (clocks[e].eased)
+                t = easedProgress(static_cast<EaseCurve>(clocks[e].curve), t, lanes[e].rate);
+            const Lane& lane = lanes[e];
+            Node* const target = lane.target;
+            // A paused node's chain keeps its time.
+            if (!runnable(target)) continue;
+            Clock& clock = clocks[e];
+            clock.elapsed = placeElapsed[k];
+            if (clock.kind == FlatStep::Kind::Delay) continue;
+            if (clock.kind == FlatStep::Kind::Fade) [[unlikely]] {
+                // The function the node's class has (see plainOpacity), called straight.
+                target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
+            } else {
+                placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+            }
+        }
     }
     return i;
 }
 
+void ActionManager::updateCounted(size_t i, float t) {
+    const double rounds = static_cast<double>(t) * entries_[i].chain.rounds;
+    for (;;) {
+        FlatChain& c = entries_[i].chain;
+        if (c.roundsDone >= c.rounds || c.stopped) break;
+        if (!c.roundStarted) {
+            startBody(i);
+            entries_[i].chain.roundStarted = true;
+        }
+        const double done = entries_[i].chain.roundsDone;
+        if (t >= 1.0f || rounds + kStepEndSlack >= done + 1.0) {
+            if (!updateBody(i, 1.0f)) return;
+            // The round's end may run code of anyone else.
+            endCurrentStep(entries_[i].chain);
+            FlatChain& after = entries_[i].chain;
+            ++after.roundsDone;
+            after.roundStarted = false;
+        } else {
+            updateBody(i, static_cast<float>(rounds - done));
+            break;
+        }
+    }
+}
+
 void ActionManager::stepChain(size_t i, float dt) {
     FlatChain& c = entries_[i].chain;
+    if (c.shape == FlatChain::Shape::Counted) {
+        const double elapsed = clocks_[i].elapsed += dt;
+        updateCounted(i, chainDone(elapsed, c) ? 1.0f : static_cast<float>(elapsed / c.length()));
+        return;
+    }
     if (c.shape == FlatChain::Shape::Once) {
-        c.elapsed += dt;
-        if (chainDone(c)) {
+        const double elapsed = clocks_[i].elapsed += dt;
+        if (chainDone(elapsed, c)) {
             updateBody(i, 1.0f);
         } else {
-            updateBody(i, static_cast<float>(c.elapsed / c.duration));
+            updateBody(i, static_cast<float>(elapsed / c.duration));
         }
         return;
     }
@@ -222,24 +326,23 @@ void ActionManager::stepChain(size_t i, float dt) {
         nextRound();
         return;
     }
-    c.elapsed += dt;
+    clocks_[i].elapsed += dt;
     // Rounds end exactly every d seconds; the time past the end carries into the next round.
-    while (entries_[i].chain.elapsed + kIntervalEndSlack >= d) {
+    while (clocks_[i].elapsed + kIntervalEndSlack >= d) {
         if (!updateBody(i, 1.0f)) return;
-        FlatChain& r = entries_[i].chain;
-        r.elapsed -= d;
-        if (r.elapsed < 0.0) r.elapsed = 0.0;
+        double& elapsed = clocks_[i].elapsed;
+        elapsed -= d;
+        if (elapsed < 0.0) elapsed = 0.0;
         nextRound();
     }
-    const FlatChain& r = entries_[i].chain;
-    updateBody(i, static_cast<float>(r.elapsed * r.inverseDuration));
+    updateBody(i, static_cast<float>(clocks_[i].elapsed * entries_[i].chain.inverseDuration));
 }
 
 void ActionManager::remove(Action* action) {
     if (!action) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].action.get() == action && !entries_[i].chain.dead) {
-            kill(entries_[i]);
+            kill(i);
             return;
         }
     }
@@ -248,14 +351,14 @@ void ActionManager::remove(Action* action) {
 void ActionManager::removeAll(Node* target) {
     if (!target || target->runningActions_ == 0) return;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].target == target && !entries_[i].chain.dead) kill(entries_[i]);
+        if (entries_[i].target == target && !entries_[i].chain.dead) kill(i);
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+        const Entry& e = entries_[i];
         if (e.target == target && !e.chain.dead && e.action->getTag() == tag) {
-            kill(e);
+            kill(i);
             return;
         }
     }
@@ -280,7 +383,20 @@ void ActionManager::compact() {
         write += e.chain.count;
     }
     steps_.resize(write);
-    std::erase_if(entries_, [](const Entry& e) { return e.chain.dead; });
+    // The entries with their clocks and lanes.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].chain.dead) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+            clocks_[kept] = clocks_[i];
+            lanes_[kept] = lanes_[i];
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    clocks_.resize(kept);
+    lanes_.resize(kept);
     needsCompact_ = false;
 }
 
@@ -296,11 +412,11 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
         e.chain.addedInTick = false;
     }
     if (e.chain.shape != FlatChain::Shape::None) {
-        const bool once = e.chain.shape == FlatChain::Shape::Once;
+        const bool finite = e.chain.shape != FlatChain::Shape::Forever;
         stepChain(i, step);
-        Entry& after = entries_[i];
-        if (once && !after.chain.dead && chainDone(after.chain)) kill(after);
-        if (!after.chain.dead) refreshReady(after);
+        const Entry& after = entries_[i];
+        if (finite && !after.chain.dead && chainDone(clocks_[i].elapsed, after.chain)) kill(i);
+        if (!entries_[i].chain.dead) refreshQuick(i);
         return;
     }
     Action* a = e.action.get();
@@ -308,8 +424,7 @@ void ActionManager::stepOne(size_t i, float dt, uint64_t frame) {
     a->step(step);
     // The step may have added entries (moving the vector) or stopped this one.
     if (endless) return;
-    Entry& after = entries_[i];
-    if (!after.chain.dead && a->isDone()) kill(after);
+    if (!entries_[i].chain.dead && a->isDone()) kill(i);
 }
 
 void ActionManager::update(float dt) {
@@ -330,6 +445,8 @@ void ActionManager::clear() {
     for (Entry& e : entries_)
         if (!e.chain.dead) --e.target->runningActions_;
     entries_.clear();
+    clocks_.clear();
+    lanes_.clear();
     steps_.clear();
     needsCompact_ = false;
 }

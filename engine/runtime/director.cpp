@@ -223,7 +223,7 @@ size_t Director::drawSpriteRowAs(const std::vector<Node*>& children, size_t i,
     const float wtx = world.tx, wty = world.ty;
     for (; i < count; ++i) {
         // Big flat layers: fetch a sibling a few ahead while this one draws.
-        if (i + 4 < count) prefetchNode(nodes[i + 4]);
+        if (i + 8 < count) prefetchNode(nodes[i + 8]);
         Node* child = nodes[i];
         if (!child->rowQuad_) break;
         if (!child->visible_) continue;

@@ -25,27 +25,34 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback cb, floa
     if (!target || !cb) return;
     unschedule(target, key);
     auto t = std::make_unique<Timer>();
-    t->target = target;
     t->key = key;
     t->callback = std::move(cb);
     t->interval = std::max(0.0f, interval);
     t->delay = std::max(0.0f, delay);
     t->repeat = repeat == UINT_MAX ? UINT64_MAX : repeat;
-    timers_.push_back(std::move(t));
+    TimerClock clock;
+    clock.target = target;
+    clock.due = dueAt(*t);
+    clock.timer = std::move(t);
+    timers_.push_back(std::move(clock));
+}
+
+void Scheduler::drop(TimerClock& t) {
+    t.target = nullptr;
+    needsCompact_ = true;
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    for (auto& t : timers_) {
-        if (!t->dead && t->target == target && t->key == key) {
-            t->dead = true;
-            needsCompact_ = true;
-        }
-    }
+    // A dropped timer's target is nullptr: no target matches none.
+    if (!target) return;
+    for (auto& t : timers_)
+        if (t.target == target && t.timer->key == key) drop(t);
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    if (!target) return false;
     for (const auto& t : timers_)
-        if (!t->dead && t->target == target && t->key == key) return true;
+        if (t.target == target && t.timer->key == key) return true;
     return false;
 }
 
@@ -67,12 +74,9 @@ void Scheduler::unscheduleUpdate(Node* target) {
 
 void Scheduler::unscheduleAll(Node* target) {
     unscheduleUpdate(target);
-    for (auto& t : timers_) {
-        if (!t->dead && t->target == target) {
-            t->dead = true;
-            needsCompact_ = true;
-        }
-    }
+    if (!target) return;
+    for (auto& t : timers_)
+        if (t.target == target) drop(t);
 }
 
 void Scheduler::update(float dt) {
@@ -87,43 +91,49 @@ void Scheduler::update(float dt) {
     }
     const size_t timerCount = timers_.size();
     for (size_t i = 0; i < timerCount; ++i) {
-        Timer* t = timers_[i].get();
-        if (t->dead || !runnable(t->target)) continue;
-        t->elapsed += dt;
-        int calls = 0;
-        while (!t->dead) {
-            double due = t->delay > 0.0 ? t->delay + static_cast<double>(t->fired) * t->interval
-                                        : static_cast<double>(t->fired + 1) * t->interval;
-            if (t->elapsed + kDueSlack < due) break;
-            if (++calls > kMaxCatchUp && t->interval > 0.0) {
-                // Jump to the last call that is due; the beat stays on its grid.
-                double since = t->elapsed - (t->delay > 0.0 ? t->delay : t->interval);
-                t->fired = std::max(t->fired, static_cast<uint64_t>(since / t->interval));
-                if (t->repeat != UINT64_MAX && t->fired > t->repeat) t->fired = t->repeat;
-                calls = 0;
-                continue;
-            }
-            ++t->fired;
-            if (t->repeat != UINT64_MAX && t->fired > t->repeat) {
-                t->dead = true;
-                needsCompact_ = true;
-            }
-            float arg = t->interval > 0.0 ? static_cast<float>(t->interval) : dt;
-            if (t->fired == 1 && t->delay > 0.0) arg = static_cast<float>(t->delay);
-            // The timer object stays put (held by pointer) even if the callback schedules more.
-            t->callback(arg);
-            // An every-frame timer fires once a frame; the target may have been paused or
-            // removed by the callback.
-            if (t->interval <= 0.0 || !runnable(t->target)) break;
-        }
+        TimerClock& t = timers_[i];
+        if (!t.target || !runnable(t.target)) continue;
+        t.elapsed += dt;
+        // Most frames: the next call is not yet due.
+        if (t.elapsed + kDueSlack < t.due) continue;
+        fire(i, dt);
     }
     updating_ = false;
     if (needsCompact_) compact();
 }
 
+void Scheduler::fire(size_t i, float dt) {
+    // The timer itself stays put (held by pointer); its clock is read afresh after each call,
+    // which may schedule more (moving the clocks) or drop this one.
+    Timer* t = timers_[i].timer.get();
+    int calls = 0;
+    while (timers_[i].target) {
+        const double elapsed = timers_[i].elapsed;
+        if (elapsed + kDueSlack < dueAt(*t)) break;
+        if (++calls > kMaxCatchUp && t->interval > 0.0) {
+            // Jump to the last call that is due; the beat stays on its grid.
+            double since = elapsed - (t->delay > 0.0 ? t->delay : t->interval);
+            t->fired = std::max(t->fired, static_cast<uint64_t>(since / t->interval));
+            if (t->repeat != UINT64_MAX && t->fired > t->repeat) t->fired = t->repeat;
+            calls = 0;
+            continue;
+        }
+        ++t->fired;
+        if (t->repeat != UINT64_MAX && t->fired > t->repeat) drop(timers_[i]);
+        float arg = t->interval > 0.0 ? static_cast<float>(t->interval) : dt;
+        if (t->fired == 1 && t->delay > 0.0) arg = static_cast<float>(t->delay);
+        t->callback(arg);
+        // An every-frame timer fires once a frame; the target may have been paused or removed
+        // by the callback.
+        const TimerClock& after = timers_[i];
+        if (t->interval <= 0.0 || !after.target || !runnable(after.target)) break;
+    }
+    timers_[i].due = dueAt(*t);
+}
+
 void Scheduler::compact() {
     if (updating_) return;
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->dead; });
+    std::erase_if(timers_, [](const TimerClock& t) { return !t.target; });
     std::erase_if(updates_, [](const Update& u) { return u.dead; });
     needsCompact_ = false;
 }
@@ -136,7 +146,7 @@ void Scheduler::clear() {
 
 size_t Scheduler::timerCount() const {
     return static_cast<size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t.target; }));
 }
 
 size_t Scheduler::updateCount() const {

@@ -38,26 +38,41 @@ public:
     size_t updateCount() const;
 
 private:
+    // What a timer keeps besides its clock, held by pointer so that a callback that schedules
+    // another timer (growing the list) never moves the callback that is running.
     struct Timer {
-        Node* target = nullptr;
         std::string key;
         Callback callback;
         double interval = 0.0;
         double delay = 0.0;
         uint64_t repeat = 0;  // calls left after the first; UINT64_MAX forever
-        double elapsed = 0.0;
         uint64_t fired = 0;
-        bool dead = false;
     };
+    // A timer's clock: what a frame reads of every timer, side by side with the others (most
+    // frames only take the time on and find the next call not yet due).
+    struct TimerClock {
+        // nullptr once the timer is dropped (unscheduled or done).
+        Node* target = nullptr;
+        double elapsed = 0.0;
+        // When its next call is due (dueAt of the timer, kept as the calls go).
+        double due = 0.0;
+        std::unique_ptr<Timer> timer;
+    };
+    static_assert(sizeof(TimerClock) == 32);
     struct Update {
         Node* target = nullptr;
         bool dead = false;
     };
+    static double dueAt(const Timer& t) {
+        return t.delay > 0.0 ? t.delay + static_cast<double>(t.fired) * t.interval
+                             : static_cast<double>(t.fired + 1) * t.interval;
+    }
+    void drop(TimerClock& t);
+    // Makes the calls of timer i that are due.
+    void fire(size_t i, float dt);
     void compact();
 
-    // Timers are held by pointer so that a callback that schedules another timer (growing the
-    // list) never moves the callback that is running.
-    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<TimerClock> timers_;
     std::vector<Update> updates_;
     bool updating_ = false;
     bool needsCompact_ = false;

@@ -235,6 +235,41 @@ TEST_F(EngineTest, RepeatForeverKeepsExactRoundsAndCloneRunsAnywhere) {
     EXPECT_NEAR(b->getPositionX(), 10, 1e-3f);
 }
 
+TEST_F(EngineTest, FadesOfNodesWithTheirOwnOpacityGoThroughIt) {
+    // A node class of the game's that passes its opacity on (as a button does to its label)
+    // hears every frame of a held fade; a sprite beside it, faded the quick way, shows the same
+    // opacity on every frame.
+    struct Dimmer : Node {
+        std::vector<uint8_t> heard;
+        void setOpacity(uint8_t opacity) override {
+            heard.push_back(opacity);
+            Node::setOpacity(opacity);
+        }
+    };
+    auto fades = [] {
+        return RepeatForever::create(Sequence::create(
+            FadeTo::create(0.5f, 0), EaseSineOut::create(FadeTo::create(0.25f, 255))));
+    };
+    auto* dimmer = stove::create<Dimmer>();
+    Sprite* sprite = Sprite::createEmpty();
+    scene->addChild(dimmer);
+    scene->addChild(sprite);
+    dimmer->runAction(fades());
+    sprite->runAction(fades());
+    std::vector<uint8_t> shown;
+    for (int frame = 1; frame <= 100; ++frame) {
+        const size_t before = dimmer->heard.size();
+        h.step();
+        // Once a frame, twice where one fade ends and the next starts.
+        ASSERT_GT(dimmer->heard.size(), before) << "frame " << frame;
+        EXPECT_EQ(dimmer->getOpacity(), sprite->getOpacity()) << "frame " << frame;
+        shown.push_back(sprite->getOpacity());
+    }
+    EXPECT_EQ(shown[29], 0) << "faded out at half a second";
+    EXPECT_EQ(shown[44], 255) << "and back in a quarter second later";
+    EXPECT_EQ(shown[74], 0) << "and again";
+}
+
 TEST_F(EngineTest, RemoveSelfShowAndProgressActions) {
     Node* n = Node::create();
     scene->addChild(n);
@@ -389,6 +424,33 @@ TEST_F(EngineTest, ChainsRunByTheirNodesMatchTheSameActionsSteppedByHand) {
              return RepeatForever::create(
                  Sequence::create(mark(trace, 'g'), DelayTime::create(0.0f), Place::create({3, 3}),
                                   MoveBy::create(0.1f, {4, 0}), mark(trace, 'h')));
+         }},
+        {"counted: an overshooting move and a call, five rounds",
+         [&](std::string& trace) {
+             return Repeat::create(
+                 Sequence::create(EaseBackOut::create(MoveBy::create(0.3f, {0, 4})),
+                                  mark(trace, 'r')),
+                 5);
+         }},
+        {"counted: one eased scale driven directly, four rounds",
+         [](std::string&) {
+             return Repeat::create(EaseIn::create(ScaleBy::create(0.2f, 1.1f), 2.0f), 4);
+         }},
+        {"counted: a million rounds of a fade, a turn and a rest",
+         [](std::string&) {
+             return Repeat::create(
+                 Sequence::create(FadeTo::create(0.1f, 30), RotateBy::create(0.15f, 20.0f),
+                                  DelayTime::create(0.05f)),
+                 1000000);
+         }},
+        {"counted: rounds that take no time",
+         [&](std::string& trace) {
+             return Repeat::create(Sequence::create(MoveBy::create(0.0f, {1, 0}), mark(trace, 'z')),
+                                   3);
+         }},
+        {"counted: no rounds at all",
+         [](std::string&) {
+             return Repeat::create(MoveBy::create(0.2f, {5, 5}), 0);
          }},
     };
     // Frame steps that land on and off the steps' ends (a quarter second exactly, and the float
@@ -548,6 +610,47 @@ TEST_F(EngineTest, CallsInsideHeldChainsMayStopStartAndRemove) {
     h.advance(0.5f);
     EXPECT_EQ(trace, "stop new remove ");
     n->release();
+}
+
+TEST_F(EngineTest, CountedRepeatsStoppedFromInsideARound) {
+    // Ten rounds of a move and a call: one node stops its own actions in its third round's call,
+    // another leaves the scene in its second; neither moves again, and a third one beside them
+    // runs all ten rounds.
+    int stopperCalls = 0, leaverCalls = 0, keeperCalls = 0;
+    Node* stopper = Node::create();
+    Node* leaver = Node::create();
+    Node* keeper = Node::create();
+    leaver->retain();
+    for (Node* n : {stopper, leaver, keeper}) scene->addChild(n);
+    stopper->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] {
+                                            if (++stopperCalls == 3) stopper->stopAllActions();
+                                        })),
+                       10));
+    leaver->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] {
+                                            if (++leaverCalls == 2) leaver->removeFromParent();
+                                        })),
+                       10));
+    keeper->runAction(
+        Repeat::create(Sequence::create(EaseInOut::create(MoveBy::create(0.1f, {1, 0}), 2.0f),
+                                        CallFunc::create([&] { ++keeperCalls; })),
+                       10));
+    h.advance(0.5f);
+    EXPECT_EQ(stopperCalls, 3);
+    EXPECT_EQ(leaverCalls, 2);
+    EXPECT_EQ(stopper->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(leaver->getNumberOfRunningActions(), 0);
+    EXPECT_NEAR(stopper->getPositionX(), 3.0f, 1e-4f);
+    EXPECT_NEAR(leaver->getPositionX(), 2.0f, 1e-4f);
+    h.advance(1.0f);
+    EXPECT_EQ(stopperCalls, 3);
+    EXPECT_EQ(leaverCalls, 2);
+    EXPECT_NEAR(stopper->getPositionX(), 3.0f, 1e-4f);
+    EXPECT_EQ(keeperCalls, 10);
+    EXPECT_NEAR(keeper->getPositionX(), 10.0f, 1e-4f);
+    EXPECT_EQ(keeper->getNumberOfRunningActions(), 0);
+    leaver->release();
 }
 
 TEST_F(EngineTest, HeldChainsAnswerToTagsAndPause) {

@@ -136,3 +136,33 @@ TEST_F(EngineTest, NodesOutsideTheSceneOrPausedDoNotTick) {
     h.step(1);
     EXPECT_EQ(c->updates, 4);
 }
+
+TEST_F(EngineTest, CallbacksThatScheduleManyMoreKeepTheirBeat) {
+    // A beat that, on each call, hangs a hundred short timers on nodes of their own: the timers
+    // grow many times over while the beat makes its calls, three of them in one long frame.
+    Node* n = Node::create();
+    scene->addChild(n);
+    std::vector<float> beats;
+    int shortCalls = 0;
+    n->schedule(
+        [&](float dt) {
+            beats.push_back(dt);
+            for (int i = 0; i < 100; ++i) {
+                Node* m = Node::create();
+                n->addChild(m);
+                m->schedule([&](float) { ++shortCalls; }, 0.05f, "short");
+            }
+        },
+        0.1f, "beat");
+    h.step(1, 0.35f);
+    EXPECT_EQ(beats, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(shortCalls, 0) << "timers made during a frame start counting in the next one";
+    EXPECT_EQ(stove::director().getScheduler().timerCount(), 301u);
+    h.step(1, 0.05f);
+    EXPECT_EQ(beats.size(), 4u);
+    EXPECT_EQ(shortCalls, 300);
+    n->unschedule("beat");
+    h.step(1, 0.05f);
+    EXPECT_EQ(beats.size(), 4u);
+    EXPECT_EQ(shortCalls, 700);
+}
