@@ -77,6 +77,11 @@ private:
     // What the quick loop reads of an entry besides its clock, one cache line each, copied from
     // the chain and its current step when the entry goes on the quick loop (the step's start and
     // change are taken when it starts, and neither changes while it runs).
+    // A counted repeat's rounds in all and the length of one.
+    struct Counted {
+        uint32_t rounds;
+        float length;
+    };
     struct alignas(64) Lane {
         Node* target = nullptr;
         // A repeat-forever of a sequence: the step's bound (FlatStep::plainUntil); a sequence
@@ -85,11 +90,8 @@ private:
         union {
             // Forever and once: 1 / the chain's duration.
             double inverseDuration = 0.0;
-            // Counted: the rounds in all and the length of one.
-            struct {
-                uint32_t rounds;
-                float length;
-            } counted;
+            // Counted.
+            Counted counted;
         };
         double begin = 0.0;
         double inverseLength = 0.0;
