@@ -18,9 +18,12 @@ fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCURBSIDE_WERROR=ON -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
 # A test that fails here is run once more: the leak checker itself now and then crashes while it
-# stops the program's threads at exit ("Tracer caught signal 11", a known fault of the tool on a
-# loaded machine), which says nothing of the test. The run above has no second tries.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" --repeat until-pass:2)
+# stops the program at exit ("Tracer caught signal 11", a known fault of the tool on a loaded
+# machine), which says nothing of the test. The run above has no second tries. A test that still
+# fails only that way, every assertion passed, is run again with the exit leak scan alone off
+# (scripts/asan_retry.sh); on two cores one of the label tests does so every time.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" --repeat until-pass:2) ||
+  scripts/asan_retry.sh build-asan
 
 # The same suite cross-compiled for arm64 and run under qemu-user (scripts/arm64.sh).
 if [ "${CURBSIDE_ARM64:-1}" != "0" ]; then
