@@ -29,6 +29,7 @@
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "services/file_system.h"
 #include "sdl/sdl_call_log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
@@ -88,6 +89,10 @@ struct Bench {
 // The benchmark's services: the offscreen device's renderer and pictures from `assets`, a
 // window and logical screen of the design size, the rest left at the defaults.
 stove::ServicesDesc services(Bench& b, const std::string& assets, const std::string& manifest) {
+    // The picture loader reads the pack's atlas index from the asset root as it is made, so the
+    // root is set first (as the desktop host does); otherwise the first play area of a run would
+    // draw every picture from a texture of its own.
+    stove::setAssetRoot(assets);
     stove::ServicesDesc desc;
     desc.renderer = std::make_unique<stove::SdlRenderer>(b.device);
     desc.imageLoader = std::make_unique<stove::SdlImageLoader>(b.device, manifest);
