@@ -133,10 +133,12 @@ SDL_Texture* SdlRenderer::target(size_t depth, int which) {
 }
 
 void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
-    // The list's own vertices first, then each quad record's four corners; the commands are
-    // rewritten as indexed triangles over both.
+    // The list's own vertices first, then each quad record's four corners (with the record's box
+    // in pixels, for the merge).
     const size_t own = list.vertices.size();
+    own_ = own;
     vertices_.resize(own + list.quads.size() * 4);
+    quadBoxes_.resize(list.quads.size());
     auto put = [&vp](SDL_Vertex& out, const Vertex& v) {
         const Vec2 p = vp.toPixels(v.position);
         out = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
@@ -147,25 +149,16 @@ void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
         list.quads[q].corners(corner);
         SDL_Vertex* out = &vertices_[own + q * 4];
         for (int k = 0; k < 4; ++k) put(out[k], corner[k]);
-    }
-    flatIndices_.assign(list.indices.begin(), list.indices.end());
-    flatCommands_.clear();
-    for (const DrawCommand& c : list.commands) {
-        flatCommands_.push_back(c);
-        if (c.quadCount == 0) continue;
-        DrawCommand& f = flatCommands_.back();
-        f.firstIndex = static_cast<uint32_t>(flatIndices_.size());
-        const size_t end = std::min<size_t>(size_t(c.firstQuad) + c.quadCount, list.quads.size());
-        for (size_t q = c.firstQuad; q < end; ++q) {
-            const auto base = static_cast<uint32_t>(own + q * 4);
-            const uint32_t ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            flatIndices_.insert(flatIndices_.end(), ix, ix + 6);
+        float x0 = out[0].position.x, x1 = x0, y0 = out[0].position.y, y1 = y0;
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min(x0, out[k].position.x);
+            x1 = std::max(x1, out[k].position.x);
+            y0 = std::min(y0, out[k].position.y);
+            y1 = std::max(y1, out[k].position.y);
         }
-        f.indexCount = static_cast<uint32_t>(flatIndices_.size()) - f.firstIndex;
-        f.firstQuad = 0;
-        f.quadCount = 0;
+        quadBoxes_[q] = {x0, y0, x1, y1};
     }
-    merge();
+    merge(list);
 }
 
 namespace {
@@ -183,12 +176,11 @@ SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
 
 }  // namespace
 
-SDL_FRect SdlRenderer::bounds(uint32_t first, uint32_t count) const {
+SDL_FRect SdlRenderer::bounds(const uint32_t* indices, uint32_t count) const {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    const uint32_t end = first + count;
-    for (uint32_t i = first; i < end; ++i) {
-        const SDL_FPoint& p = vertices_[flatIndices_[i]].position;
-        if (i == first) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const SDL_FPoint& p = vertices_[indices[i]].position;
+        if (i == 0) {
             x0 = x1 = p.x;
             y0 = y1 = p.y;
         }
@@ -200,28 +192,61 @@ SDL_FRect SdlRenderer::bounds(uint32_t first, uint32_t count) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::merge() {
+void SdlRenderer::merge(const DrawList& list) {
     // Between two markers, a command joins the latest earlier batch of its texture and blend
     // when nothing drawn since that batch overlaps it: its triangles then land on the same
     // pixels in the same order relative to everything they touch, so the picture is the same
     // and the texture changes fewer times.
     constexpr size_t kLookBack = 32;
     merged_.clear();
+    spans_.clear();
     pieces_.clear();
     indices_.clear();
-    indices_.reserve(flatIndices_.size());
+    indices_.reserve(list.indices.size() + list.quads.size() * 6);
     size_t runStart = 0;  // first batch of the current run in merged_
     const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
+    const uint32_t* listIndices = list.indices.data();
+    const auto own = static_cast<uint32_t>(own_);
+    const auto vertexCount = static_cast<uint32_t>(vertices_.size());
     auto flush = [&] {
-        // Each batch's pieces in order, batch after batch.
+        // Each batch's pieces in order, batch after batch, its indices counted from the first
+        // vertex the batch reaches: SDL looks at every vertex it is handed on every call (their
+        // texture coordinates' range), so each call gets only that stretch.
         for (size_t b = runStart; b < merged_.size(); ++b) {
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (const Piece& p : pieces_) {
+                if (p.batch != b) continue;
+                if (p.quads) {
+                    lo = std::min(lo, own + p.first * 4);
+                    hi = std::max(hi, own + (p.first + p.count) * 4 - 1);
+                } else {
+                    for (uint32_t i = p.first; i < p.first + p.count; ++i) {
+                        lo = std::min(lo, listIndices[i]);
+                        hi = std::max(hi, listIndices[i]);
+                    }
+                }
+            }
             DrawCommand& batch = merged_[b];
             batch.firstIndex = static_cast<uint32_t>(indices_.size());
-            for (const Piece& p : pieces_)
-                if (p.batch == b)
-                    indices_.insert(indices_.end(), flatIndices_.begin() + p.first,
-                                    flatIndices_.begin() + p.first + p.count);
+            for (const Piece& p : pieces_) {
+                if (p.batch != b) continue;
+                if (p.quads) {
+                    for (uint32_t q = p.first; q < p.first + p.count; ++q) {
+                        const auto base = static_cast<int>(own + q * 4 - lo);
+                        const int ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                        indices_.insert(indices_.end(), ix, ix + 6);
+                    }
+                } else {
+                    for (uint32_t i = p.first; i < p.first + p.count; ++i)
+                        indices_.push_back(static_cast<int>(listIndices[i] - lo));
+                }
+            }
             batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
+            if (lo < vertexCount) {
+                spans_[b] = {lo, std::min(vertexCount - lo, hi - lo + 1)};
+            } else {
+                spans_[b] = {0, 0};
+            }
         }
         pieces_.clear();
         boxes_.clear();
@@ -229,18 +254,23 @@ void SdlRenderer::merge() {
     // A clipping group's stencil (between ClipBegin and ClipContent) is kept whole: a renderer
     // without custom blends clips to the box of all of it.
     bool stencil = false;
-    const auto indexCount = static_cast<uint32_t>(flatIndices_.size());
-    for (const DrawCommand& c : flatCommands_) {
+    const auto indexCount = static_cast<uint32_t>(list.indices.size());
+    const auto quadCount = static_cast<uint32_t>(list.quads.size());
+    for (const DrawCommand& c : list.commands) {
         if (c.type != DrawCommandType::Triangles) {
             flush();
             merged_.push_back(c);
             merged_.back().firstIndex = static_cast<uint32_t>(indices_.size());
+            spans_.push_back({0, 0});
             runStart = merged_.size();
             stencil = c.type == DrawCommandType::ClipBegin;
             continue;
         }
-        const uint32_t first = std::min<uint32_t>(c.firstIndex, indexCount);
-        const uint32_t count = std::min<uint32_t>(c.indexCount, indexCount - first);
+        // Quad records or indexed triangles (never both in one command).
+        const bool quads = c.quadCount != 0;
+        const uint32_t total = quads ? quadCount : indexCount;
+        const uint32_t first = std::min<uint32_t>(quads ? c.firstQuad : c.firstIndex, total);
+        const uint32_t count = std::min<uint32_t>(quads ? c.quadCount : c.indexCount, total - first);
         if (count == 0) continue;
         // The batch a piece of c with that box joins (merged_.size() for a new one); `blocked`
         // says whether something drawn since overlaps it.
@@ -257,49 +287,62 @@ void SdlRenderer::merge() {
             }
             return merged_.size();
         };
+        // The box of pieces [at, at + n) of c.
+        auto box = [&](uint32_t at, uint32_t n) {
+            if (!quads) return bounds(listIndices + at, n);
+            Extent e = quadBoxes_[at];
+            for (uint32_t q = at + 1; q < at + n; ++q) {
+                e.x0 = std::min(e.x0, quadBoxes_[q].x0);
+                e.y0 = std::min(e.y0, quadBoxes_[q].y0);
+                e.x1 = std::max(e.x1, quadBoxes_[q].x1);
+                e.y1 = std::max(e.y1, quadBoxes_[q].y1);
+            }
+            return SDL_FRect{e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
+        };
         // Quads one by one (so that one far off the frame or clear of the others is not held
         // back by its neighbours), anything else whole.
-        const uint32_t piece = count % 6 == 0 && !stencil ? 6 : count;
+        const uint32_t piece = stencil ? count : quads ? 1 : count % 6 == 0 ? 6 : count;
         if (piece < count) {
             // All of it inside the frame and clear of what was drawn since its batch: each
             // quad would go where the whole goes, so it goes at once.
-            const SDL_FRect whole = bounds(first, count);
+            const SDL_FRect whole = box(first, count);
             bool blocked = false;
             if (whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= frame.w &&
                 whole.y + whole.h <= frame.h) {
                 const size_t target = batchFor(whole, blocked);
                 if (!blocked) {
-                    place(c, target, runStart, whole, first, count);
+                    place(c, target, runStart, whole, quads, first, count);
                     continue;
                 }
             }
         }
         for (uint32_t at = first; at < first + count; at += piece) {
             const uint32_t n = piece;
-            const SDL_FRect box = bounds(at, n);
+            const SDL_FRect b = box(at, n);
             // Wholly off the frame: it would colour no pixel (and its picture need not be
             // uploaded).
-            if (!stencil && !overlaps(box, frame)) continue;
+            if (!stencil && !overlaps(b, frame)) continue;
             bool blocked = false;
-            place(c, batchFor(box, blocked), runStart, box, at, n);
+            place(c, batchFor(b, blocked), runStart, b, quads, at, n);
         }
     }
     flush();
 }
 
 void SdlRenderer::place(const DrawCommand& c, size_t target, size_t runStart, const SDL_FRect& box,
-                        uint32_t at, uint32_t n) {
+                        bool quads, uint32_t at, uint32_t n) {
     if (target == merged_.size()) {
         merged_.push_back(c);
+        spans_.push_back({0, 0});
         boxes_.push_back(box);
     } else {
         boxes_[target - runStart] = unite(boxes_[target - runStart], box);
     }
-    if (!pieces_.empty() && pieces_.back().batch == target &&
+    if (!pieces_.empty() && pieces_.back().batch == target && pieces_.back().quads == quads &&
         pieces_.back().first + pieces_.back().count == at) {
         pieces_.back().count += n;
     } else {
-        pieces_.push_back({target, at, n});
+        pieces_.push_back({target, quads, at, n});
     }
 }
 
@@ -330,7 +373,7 @@ void SdlRenderer::popScissor() {
     sdlClip(scissors_.empty() ? nullptr : &scissors_.back());
 }
 
-void SdlRenderer::drawTriangles(const DrawCommand& c) {
+void SdlRenderer::drawTriangles(const DrawCommand& c, const Span& span) {
     if (c.indexCount == 0) return;
     if (!scissors_.empty() && (scissors_.back().w <= 0 || scissors_.back().h <= 0)) return;
     SDL_Texture* t = nullptr;
@@ -344,18 +387,17 @@ void SdlRenderer::drawTriangles(const DrawCommand& c) {
         t = st->handle();
     }
     applyBlend(t, c.blend);
-    if (device_->isSoftware()) return drawSoftware(t, c);
-    sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
+    if (device_->isSoftware()) return drawSoftware(t, c, span);
+    sdlGeometry(t, vertices_.data() + span.first, static_cast<int>(span.count),
+                indices_.data() + c.firstIndex, static_cast<int>(c.indexCount));
     ++calls_;
 }
 
-bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, bool& turned,
-                         SDL_Color& color) const {
+bool SdlRenderer::asRect(const SDL_Vertex* vertices, const int* q, SDL_FRect& dst, SDL_FRect& uv,
+                         bool& turned, SDL_Color& color) {
     // Two triangles (a, b, c) (a, c, d) of one quad.
     if (q[3] != q[0] || q[4] != q[2]) return false;
-    const SDL_Vertex* v[4] = {&vertices_[size_t(q[0])], &vertices_[size_t(q[1])],
-                              &vertices_[size_t(q[2])], &vertices_[size_t(q[5])]};
+    const SDL_Vertex* v[4] = {&vertices[q[0]], &vertices[q[1]], &vertices[q[2]], &vertices[q[5]]};
     float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
     for (const SDL_Vertex* p : v) {
         x0 = std::min(x0, p->position.x);
@@ -406,21 +448,21 @@ bool SdlRenderer::asRect(const int* q, SDL_FRect& dst, SDL_FRect& uv, bool& turn
     return dst.w > 0 && dst.h > 0;
 }
 
-void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
+void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c, const Span& span) {
     // The software renderer's triangle filler leaves seams and gaps on large quads that reach
     // past the frame's edge, and it copies two triangles that make a box as an upright picture
     // even when their texture coordinates turn it a quarter (a sprite rotated by 90 degrees).
     // Pictures and boxes that are plain rectangles (nearly everything) are copied as
     // rectangles instead, which it clips exactly, turned ones as a copy rotated by 90 degrees.
     // The rest stay triangles.
+    const SDL_Vertex* vertices = vertices_.data() + span.first;
     const int* idx = indices_.data() + c.firstIndex;
     int n = static_cast<int>(c.indexCount), run = 0;
     int tw = 1, th = 1;
     if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     auto flushRun = [&](int end) {
         if (end > run) {
-            sdlGeometry(t, vertices_.data(), static_cast<int>(vertices_.size()), idx + run,
-                        end - run);
+            sdlGeometryStretch(t, vertices, static_cast<int>(span.count), idx + run, end - run);
             ++calls_;
         }
     };
@@ -428,7 +470,7 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
         SDL_FRect dst, uv;
         bool turned = false;
         SDL_Color col;
-        if (!asRect(idx + i, dst, uv, turned, col)) continue;
+        if (!asRect(vertices, idx + i, dst, uv, turned, col)) continue;
         flushRun(i);
         run = i + 6;
         if (t) {
@@ -462,11 +504,12 @@ void SdlRenderer::drawSoftware(SDL_Texture* t, const DrawCommand& c) {
     flushRun(n);
 }
 
-void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {
+void SdlRenderer::drawStencil(const DrawCommand& c, const Span& span, Group& g) {
     size_t end = std::min<size_t>(indices_.size(), size_t(c.firstIndex) + c.indexCount);
+    const SDL_Vertex* vertices = vertices_.data() + span.first;
     if (g.fallback) {
         for (size_t i = c.firstIndex; i < end; ++i) {
-            const SDL_FPoint& p = vertices_[static_cast<size_t>(indices_[i])].position;
+            const SDL_FPoint& p = vertices[indices_[i]].position;
             if (!g.hasBounds) {
                 g.bounds = {p.x, p.y, 0, 0};
                 g.hasBounds = true;
@@ -493,7 +536,7 @@ void SdlRenderer::drawStencil(const DrawCommand& c, Group& g) {
     std::vector<SDL_Vertex> shape;
     shape.reserve(end - c.firstIndex);
     for (size_t i = c.firstIndex; i < end; ++i) {
-        SDL_Vertex v = vertices_[static_cast<size_t>(indices_[i])];
+        SDL_Vertex v = vertices[indices_[i]];
         v.color = {255, 255, 255, 255};
         shape.push_back(v);
     }
@@ -596,13 +639,14 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     sdlDrawColor(0, 0, 0, 255);
     sdlClear();
 
-    for (const DrawCommand& c : merged_) {
+    for (size_t i = 0; i < merged_.size(); ++i) {
+        const DrawCommand& c = merged_[i];
         switch (c.type) {
             case DrawCommandType::Triangles:
                 if (!groups_.empty() && !groups_.back().content) {
-                    drawStencil(c, groups_.back());
+                    drawStencil(c, spans_[i], groups_.back());
                 } else {
-                    drawTriangles(c);
+                    drawTriangles(c, spans_[i]);
                 }
                 break;
             case DrawCommandType::ClipBegin:
@@ -637,8 +681,8 @@ void SdlRenderer::render(const DrawList& list, const Viewport& viewport) {
     sdlClip(nullptr);
 }
 
-// Every SDL call a frame makes goes through these, so that an attached log sees them all.
-void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+void SdlRenderer::sdlGeometryStretch(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx,
+                                     int ni) {
     if (idx && ni > 0) {
         // SDL looks at every vertex it is handed on every call (its texture coordinates' range):
         // each call gets only the stretch of vertices its indices reach, indices counted from it.
@@ -655,6 +699,11 @@ void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const
             idx = callIndices_.data();
         }
     }
+    sdlGeometry(t, v, nv, idx, ni);
+}
+
+// Every SDL call a frame makes goes through these, so that an attached log sees them all.
+void SdlRenderer::sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     SDL_RenderGeometry(r_, t, v, nv, idx, ni);
     if (log_) log_->geometry(t, v, nv, idx, ni);
 }

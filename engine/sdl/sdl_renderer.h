@@ -55,27 +55,33 @@ private:
         SDL_Texture* layer = nullptr;
     };
 
-    // Writes the list out in window pixels: vertices_, with the commands as indexed triangles in
-    // flatCommands_ over flatIndices_ (quad records expanded).
+    // The stretch of vertices_ a batch's indices reach; its indices count from `first`.
+    struct Span {
+        uint32_t first, count;
+    };
+
+    // Writes the list's vertices and quad records out in window pixels into vertices_ (the
+    // records' boxes into quadBoxes_), then merges.
     void convert(const DrawList& list, const Viewport& viewport);
     // Joins commands of one texture and blend across commands that do not overlap them, into
-    // merged_ with their indices in indices_.
-    void merge();
-    // Puts indices [at, at + n) of flatIndices_ (with that box) into batch `target` of merged_
-    // (a new one when it is merged_.size()); runStart is the current run's first batch.
+    // merged_ (with spans_) and their indices in indices_.
+    void merge(const DrawList& list);
+    // Puts quad records (quads) or the list's indices [at, at + n) (with that box) into batch
+    // `target` of merged_ (a new one when it is merged_.size()); runStart is the current run's
+    // first batch.
     void place(const DrawCommand& c, size_t target, size_t runStart, const SDL_FRect& box,
-               uint32_t at, uint32_t n);
-    // The box in window pixels of the triangles of flatIndices_ [first, first + count).
-    SDL_FRect bounds(uint32_t first, uint32_t count) const;
-    void drawTriangles(const DrawCommand& c);
+               bool quads, uint32_t at, uint32_t n);
+    // The box in window pixels of the triangles of `count` indices into vertices_.
+    SDL_FRect bounds(const uint32_t* indices, uint32_t count) const;
+    void drawTriangles(const DrawCommand& c, const Span& span);
     // The software renderer's path: axis-aligned quads as rectangle copies.
-    void drawSoftware(SDL_Texture* texture, const DrawCommand& c);
-    // Whether six indices make one axis-aligned, one-colour quad; its box in pixels, and its
-    // texture coordinates as (left u, top v, right u, bottom v), or where its picture is turned
-    // a quarter (`turned`) as (top u, left v, bottom u, right v).
-    bool asRect(const int* six, SDL_FRect& dst, SDL_FRect& uv, bool& turned,
-                SDL_Color& color) const;
-    void drawStencil(const DrawCommand& c, Group& g);
+    void drawSoftware(SDL_Texture* texture, const DrawCommand& c, const Span& span);
+    // Whether six indices into vertices make one axis-aligned, one-colour quad; its box in
+    // pixels, and its texture coordinates as (left u, top v, right u, bottom v), or where its
+    // picture is turned a quarter (`turned`) as (top u, left v, bottom u, right v).
+    static bool asRect(const SDL_Vertex* vertices, const int* six, SDL_FRect& dst, SDL_FRect& uv,
+                       bool& turned, SDL_Color& color);
+    void drawStencil(const DrawCommand& c, const Span& span, Group& g);
     void beginClip(const DrawCommand& c);
     void clipContent();
     void endClip();
@@ -87,6 +93,9 @@ private:
     void applyBlend(SDL_Texture* texture, const BlendFunc& b);
     bool hasCustomBlends();
     void sdlGeometry(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // The same, handing SDL only the stretch of v the indices reach (SDL looks at every vertex
+    // it is handed), indices counted from it.
+    void sdlGeometryStretch(SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni);
     void sdlClip(const SDL_Rect* rect);
     void sdlTarget(SDL_Texture* t);
     void sdlClear();
@@ -102,16 +111,23 @@ private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<uint32_t> flatIndices_;
-    std::vector<DrawCommand> flatCommands_;
+    size_t own_ = 0;  // the list's own vertices, before the quad records' corners
+    // A box by its corners (left, top, right, bottom).
+    struct Extent {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Extent> quadBoxes_;
     std::vector<int> indices_;
-    // One call's indices counted from the first vertex it is handed.
+    // One call's indices counted from the first vertex it is handed (software path).
     std::vector<int> callIndices_;
+    // A stretch of one command in a batch: quad records or the list's indices.
     struct Piece {
         size_t batch;
+        bool quads;
         uint32_t first, count;
     };
     std::vector<DrawCommand> merged_;
+    std::vector<Span> spans_;
     std::vector<Piece> pieces_;
     std::vector<SDL_FRect> boxes_;
     std::vector<Group> groups_;
