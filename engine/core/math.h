@@ -191,8 +191,12 @@ struct Color4F {
 
     constexpr bool operator==(const Color4F& o) const = default;
     Color4B toBytes() const {
+        // Rounded half away from zero, as std::lround does, without a library call (a particle
+        // system turns a colour into bytes for every particle it draws): the fraction is exact.
         auto q = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            const auto whole = static_cast<int>(x);
+            return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
         };
         return {q(r), q(g), q(b), q(a)};
     }

@@ -213,35 +213,43 @@ void SdlRenderer::merge(const DrawList& list) {
         // vertex the batch reaches: SDL looks at every vertex it is handed on every call (their
         // texture coordinates' range), so each call gets only that stretch.
         for (size_t b = runStart; b < merged_.size(); ++b) {
-            uint32_t lo = UINT32_MAX, hi = 0;
+            uint32_t lo = UINT32_MAX, hi = 0, n = 0;
             for (const Piece& p : pieces_) {
                 if (p.batch != b) continue;
                 if (p.quads) {
                     lo = std::min(lo, own + p.first * 4);
                     hi = std::max(hi, own + (p.first + p.count) * 4 - 1);
+                    n += p.count * 6;
                 } else {
                     for (uint32_t i = p.first; i < p.first + p.count; ++i) {
                         lo = std::min(lo, listIndices[i]);
                         hi = std::max(hi, listIndices[i]);
                     }
+                    n += p.count;
                 }
             }
             DrawCommand& batch = merged_[b];
             batch.firstIndex = static_cast<uint32_t>(indices_.size());
+            batch.indexCount = n;
+            indices_.resize(indices_.size() + n);
+            int* out = indices_.data() + batch.firstIndex;
             for (const Piece& p : pieces_) {
                 if (p.batch != b) continue;
                 if (p.quads) {
-                    for (uint32_t q = p.first; q < p.first + p.count; ++q) {
-                        const auto base = static_cast<int>(own + q * 4 - lo);
-                        const int ix[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-                        indices_.insert(indices_.end(), ix, ix + 6);
+                    auto base = static_cast<int>(own + p.first * 4 - lo);
+                    for (uint32_t q = 0; q < p.count; ++q, base += 4, out += 6) {
+                        out[0] = base;
+                        out[1] = base + 1;
+                        out[2] = base + 2;
+                        out[3] = base;
+                        out[4] = base + 2;
+                        out[5] = base + 3;
                     }
                 } else {
                     for (uint32_t i = p.first; i < p.first + p.count; ++i)
-                        indices_.push_back(static_cast<int>(listIndices[i] - lo));
+                        *out++ = static_cast<int>(listIndices[i] - lo);
                 }
             }
-            batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
             if (lo < vertexCount) {
                 spans_[b] = {lo, std::min(vertexCount - lo, hi - lo + 1)};
             } else {

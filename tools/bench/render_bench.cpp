@@ -187,8 +187,8 @@ void BM_PlainOneCall(benchmark::State& state) {
 }
 
 // Truck 1's level 10 played by the bot with the SDL backends and the real asset pack, 30
-// simulated seconds in (undrawn, to get there fast), so that customers wait with orders, food
-// cooks and coins fly.
+// simulated seconds in (mostly undrawn, to get there fast), so that customers wait with orders,
+// food cooks and coins fly.
 constexpr int kBusyLevel = 10;
 constexpr float kBusyWarmUp = 30.0f;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -199,10 +199,17 @@ bool startBusyPlayArea(Bench& b, bot::Bot& player) {
     desc.fonts = std::make_unique<stove::SdlFontBackend>(b.device);
     game::install(std::move(desc), nullptr);
     if (!bot::startBotLevel(1, kBusyLevel, 1, false)) return false;
-    d.setDrawing(false);
+    int frame = 0;
     for (float t = 0; t < kBusyWarmUp; t += kFrame) {
         player.update(kFrame);
+        // One frame a simulated second is drawn, as the clock ticks: the texts the labels have
+        // shown (and their letters, which the font library loads the first time it draws them)
+        // are then made while the level plays, as in a game played from the level's start, not
+        // in the timed frames.
+        const bool drawn = ++frame % 60 == 0;
+        d.setDrawing(drawn);
         game::frame(kFrame);
+        if (drawn) SDL_RenderPresent(b.device->renderer());
     }
     d.setDrawing(true);
     // Presented too: SDL keeps queueing draw calls until a frame is presented.
