@@ -53,6 +53,7 @@ for name in sys.argv[2:]:
 print(f"{sys.argv[1]}: least CPU a frame {min(ours):.3f} ms ours "
       f"({calls[OURS]:.1f} draw calls), {min(plain):.3f} ms "
       f"plain replay ({calls[PLAIN]:.0f} calls); "
+      f"(medians {statistics.median(ours):.3f} / {statistics.median(plain):.3f} ms); "
       f"ours/plain {statistics.median(ratios):.2f}x (median of {len(ratios)} rounds"
       + (f", {left_out} left out" if left_out else "") + ")")
 PY
