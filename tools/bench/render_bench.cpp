@@ -29,7 +29,6 @@
 #include "runtime/director.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
-#include "services/file_system.h"
 #include "sdl/sdl_call_log.h"
 #include "sdl/sdl_device.h"
 #include "sdl/sdl_font_backend.h"
@@ -89,10 +88,6 @@ struct Bench {
 // The benchmark's services: the offscreen device's renderer and pictures from `assets`, a
 // window and logical screen of the design size, the rest left at the defaults.
 stove::ServicesDesc services(Bench& b, const std::string& assets, const std::string& manifest) {
-    // The picture loader reads the pack's atlas index from the asset root as it is made, so the
-    // root is set first (as the desktop host does); otherwise the first play area of a run would
-    // draw every picture from a texture of its own.
-    stove::setAssetRoot(assets);
     stove::ServicesDesc desc;
     desc.renderer = std::make_unique<stove::SdlRenderer>(b.device);
     desc.imageLoader = std::make_unique<stove::SdlImageLoader>(b.device, manifest);
@@ -187,8 +182,8 @@ void BM_PlainOneCall(benchmark::State& state) {
 }
 
 // Truck 1's level 10 played by the bot with the SDL backends and the real asset pack, 30
-// simulated seconds in (mostly undrawn, to get there fast), so that customers wait with orders,
-// food cooks and coins fly.
+// simulated seconds in (undrawn, to get there fast), so that customers wait with orders, food
+// cooks and coins fly.
 constexpr int kBusyLevel = 10;
 constexpr float kBusyWarmUp = 30.0f;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -199,17 +194,10 @@ bool startBusyPlayArea(Bench& b, bot::Bot& player) {
     desc.fonts = std::make_unique<stove::SdlFontBackend>(b.device);
     game::install(std::move(desc), nullptr);
     if (!bot::startBotLevel(1, kBusyLevel, 1, false)) return false;
-    int frame = 0;
+    d.setDrawing(false);
     for (float t = 0; t < kBusyWarmUp; t += kFrame) {
         player.update(kFrame);
-        // One frame a simulated second is drawn, as the clock ticks: the texts the labels have
-        // shown (and their letters, which the font library loads the first time it draws them)
-        // are then made while the level plays, as in a game played from the level's start, not
-        // in the timed frames.
-        const bool drawn = ++frame % 60 == 0;
-        d.setDrawing(drawn);
         game::frame(kFrame);
-        if (drawn) SDL_RenderPresent(b.device->renderer());
     }
     d.setDrawing(true);
     // Presented too: SDL keeps queueing draw calls until a frame is presented.
