@@ -83,15 +83,8 @@ public:
 
     // ---- Geometry ----------------------------------------------------------------------------
     void setPosition(Vec2 p) {
-        position_ = p;
+        setPositionUnmarked(p);
         touchDraw();
-        // A move of a node whose shape is worked out only shifts its transform: done here, so a
-        // frame's draw finds it ready.
-        if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
-            transformDirty_ = true;
-            return;
-        }
-        translation_ = p - anchorOffset_;
     }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
@@ -267,6 +260,25 @@ public:
     // A node drawn by this one that is not its child (a progress timer's sprite, a clipping
     // node's stencil): its changes are this node's.
     void setDrawOwner(Node* owner) { drawOwner_ = owner; }
+    // Engine: a move whose mark the caller makes, by touchDraw() on drawMark() (the action manager
+    // marks a row of sprites it moves once, not once a sprite).
+    void setPositionUnmarked(Vec2 p) {
+        position_ = p;
+        // A move of a node whose shape is worked out only shifts its transform: done here, so a
+        // frame's draw finds it ready.
+        if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
+            transformDirty_ = true;
+            return;
+        }
+        translation_ = p - anchorOffset_;
+    }
+    // The node that touchDraw() marks for a change of this one: a sprite of a row marks its
+    // parent. It follows the node's parent and children, so the action manager, which keeps it
+    // for the nodes it moves (while they run), asks afresh whenever markEdits() has moved on.
+    Node* drawMark() { return rowQuad_ && parent_ ? parent_ : this; }
+    // Counts the changes of nodes with running actions that may change what their frames mark:
+    // of drawMark(), and of whether they run (in the scene and not paused).
+    static uint32_t markEdits() { return markEdits_; }
 
     // Engine bookkeeping (release pool, draw order); not for game code.
     // How many live nodes have a non-zero global z-order (drawing sorts only when some do).
@@ -343,7 +355,14 @@ private:
     // Whether the director may write this node straight into a row of quad records: a node that
     // draws one quad, with no children and no clip.
     void refreshRowQuad() {
-        rowQuad_ = spriteQuad_ && children_.empty() && clipMode_ == ClipMode::None;
+        const bool row = spriteQuad_ && children_.empty() && clipMode_ == ClipMode::None;
+        if (row != rowQuad_) changedMark();
+        rowQuad_ = row;
+    }
+    // This node's drawMark() may have changed (its parent, or whether it is drawn in a row), or
+    // whether it runs.
+    void changedMark() {
+        if (runningActions_ > 0) ++markEdits_;
     }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
@@ -399,6 +418,7 @@ private:
     std::string name_;
     Node* drawOwner_ = nullptr;
     static inline uint32_t drawEpoch_ = 1;
+    static inline uint32_t markEdits_ = 0;
 
 public:
     // Engine bookkeeping (release pool, draw order, action count); not for game code.
