@@ -206,7 +206,7 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     Placing batch[kBatch];
     for (;;) {
         const size_t stop = std::min(count, i + kBatch);
-        size_t n = 0;
+        Placing* out = batch;
         // The node last marked: a run of siblings (most of a row) marks their parent once.
         Node* lastMark = nullptr;
         for (; i < stop; ++i) {
@@ -263,21 +263,21 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                 if (m) m->touchDraw();
                 lastMark = m;
             }
-            batch[n].elapsed = elapsed;
-            batch[n].clock = &clocks[i];
-            batch[n].lane = &lane;
-            batch[n].t = t;
-            ++n;
+            out->elapsed = elapsed;
+            out->clock = &clocks[i];
+            out->lane = &lane;
+            out->t = t;
+            ++out;
         }
-        placeBatch(batch, n);
+        placeBatch(batch, out);
         // A batch that ran to its end is followed by another; one that stopped short met an
         // entry that needs the full step.
         if (i != stop || i == count) return i;
     }
 }
 
-void ActionManager::placeBatch(const Placing* batch, size_t n) {
-    for (const Placing *p = batch, *end = batch + n; p != end; ++p) {
+void ActionManager::placeBatch(const Placing* begin, const Placing* end) {
+    for (const Placing* p = begin; p != end; ++p) {
         // The easing first (its maths calls out: little is kept across the call, and the node's
         // line comes in meanwhile); it changes nothing, so a paused node's or a delay's is only
         // thrown away.
@@ -291,16 +291,16 @@ void ActionManager::placeBatch(const Placing* batch, size_t n) {
             continue;
         Clock& clock = *p->clock;
         clock.elapsed = p->elapsed;
-        if (clock.kind == FlatStep::Kind::Delay) continue;
-        if (clock.kind == FlatStep::Kind::Fade) [[unlikely]] {
-            // The function the node's class has (see plainOpacity), called straight.
-            target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
-        } else if (clock.kind == FlatStep::Kind::Move) [[likely]] {
+        const FlatStep::Kind kind = clock.kind;
+        if (kind == FlatStep::Kind::Move) [[likely]] {
             // Marked by the first pass.
             target->setPositionUnmarked(
                 moveAt(Vec2(lane.start[0], lane.start[1]), Vec2(lane.delta[0], lane.delta[1]), t));
-        } else {
-            placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+        } else if (kind == FlatStep::Kind::Fade) {
+            // The function the node's class has (see plainOpacity), called straight.
+            target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
+        } else if (kind != FlatStep::Kind::Delay) {
+            placeMovingStep(kind, lane.start, lane.delta, target, t);
         }
     }
 }

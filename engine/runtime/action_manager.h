@@ -125,7 +125,7 @@ private:
         float t;
     };
     // The second pass of stepWithin: takes the time on, and eases and places the nodes, in order.
-    [[gnu::noinline]] static void placeBatch(const Placing* batch, size_t n);
+    [[gnu::noinline]] static void placeBatch(const Placing* begin, const Placing* end);
     // One entry, whatever its state.
     void stepOne(size_t i, float dt, uint64_t frame);
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
