@@ -393,11 +393,9 @@ private:
 
     float rotation_ = 0.0f;
     int localZ_ = 0;
-    // The draw epoch in which this node or something under it last changed what it draws; its
-    // subtree's output from the last frame is kept while this is older than the frame's epoch.
-    // Marking stops at a node already marked in this epoch, whose ancestors are then marked too.
-    uint32_t changedAt_ = 0;
 
+    // The second line, 64 bytes (a sprite's blend on a third line would cost a big layer one
+    // line more a sprite every frame).
     mutable Shape shape_;
     // The content's two edges under the scale and turn (the shape times the content size): a
     // sprite's quad when its parent only moves it.
@@ -405,6 +403,11 @@ private:
     QuadLook quadLook_;
 
     mutable std::vector<Node*> children_;
+    // The draw epoch in which this node or something under it last changed what it draws; its
+    // subtree's output from the last frame is kept while this is older than the frame's epoch.
+    // Marking stops at a node already marked in this epoch, whose ancestors are then marked too.
+    // Read by the frame only for nodes with children (a sprite of a row marks its parent).
+    uint32_t changedAt_ = 0;
     // The rest of what the shape is worked out from.
     Size size_;
     Vec2 anchor_{0.5f, 0.5f};
