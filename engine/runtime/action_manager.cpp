@@ -92,6 +92,12 @@ void ActionManager::refreshQuick(size_t i) {
         return;
     const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
     if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;
+    // A node that does not run keeps its chain as it stands (its time included) until it runs
+    // again, which Node::markEdits() tells.
+    if (!runnable(e.target)) {
+        clock.quick = Quick::Asleep;
+        return;
+    }
     const bool forever = c.shape == FlatChain::Shape::Forever;
     clock.quick = forever   ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
                   : counted ? (c.sequence ? Quick::CountedSequence : Quick::CountedStep)
@@ -120,9 +126,7 @@ void ActionManager::refreshQuick(size_t i) {
 }
 
 Node* ActionManager::markFor(size_t i) const {
-    Node* const target = lanes_[i].target;
-    return clocks_[i].kind == FlatStep::Kind::Delay || !runnable(target) ? nullptr
-                                                                         : target->drawMark();
+    return clocks_[i].kind == FlatStep::Kind::Delay ? nullptr : lanes_[i].target->drawMark();
 }
 
 void ActionManager::startBody(size_t i) {
@@ -188,11 +192,12 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     const Lane* const lanes = lanes_.data();
     const size_t count = entries_.size();
     // A node with running actions changed parents (or its children), or was paused, resumed,
-    // entered or left the scene since the marks were worked out: work them out again.
+    // entered or left the scene since the marks were worked out: work them out again, and which
+    // entries sleep.
     if (markEdits_ != Node::markEdits()) [[unlikely]] {
-        for (size_t k = 0; k < count; ++k)
-            if (clocks[k].quick > Quick::Off) marks_[k] = markFor(k);
         markEdits_ = Node::markEdits();
+        for (size_t k = 0; k < count; ++k)
+            if (clocks[k].quick == Quick::Asleep || clocks[k].quick > Quick::Off) refreshQuick(k);
     }
     Node* const* const marks = marks_.data();
     const double step = dt;
@@ -225,7 +230,7 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                 t = static_cast<float>((now - lane.begin) * lane.inverseLength);
             } else {
                 if (quick <= Quick::Off) {
-                    if (quick == Quick::Dead) continue;
+                    if (quick != Quick::Off) continue;
                     break;
                 }
                 // The round (or the chain) must go on past this frame.
@@ -279,16 +284,13 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
 void ActionManager::placeBatch(const Placing* begin, const Placing* end) {
     for (const Placing* p = begin; p != end; ++p) {
         // The easing first (its maths calls out: little is kept across the call, and the node's
-        // line comes in meanwhile); it changes nothing, so a paused node's or a delay's is only
-        // thrown away.
+        // line comes in meanwhile); it changes nothing, so a delay's is only thrown away.
         float t = p->t;
         if (p->clock->eased)
             t = easedProgress(static_cast<EaseCurve>(p->clock->curve), t, p->lane->rate);
         const Lane& lane = *p->lane;
+        // Runs (a node that does not is asleep).
         Node* const target = lane.target;
-        // A paused node's chain keeps its time.
-        if (!runnable(target)) [[unlikely]]
-            continue;
         Clock& clock = *p->clock;
         clock.elapsed = p->elapsed;
         const FlatStep::Kind kind = clock.kind;

@@ -47,11 +47,13 @@ private:
     static_assert(sizeof(Entry) == 64);
 
     // Where an entry stands for the quick loop (stepWithin), kept up to date by the full step:
-    // dropped (skipped), off the quick loop (stepped in full), or a held chain whose current step
-    // is a plain one (or a fade of a node whose opacity is a plain field), already started, with
-    // one of the ways of working out its progress.
+    // dropped (skipped), asleep (a held chain that could go on the quick loop, of a node that does
+    // not run: skipped until it does), off the quick loop (stepped in full), or a held chain whose
+    // current step is a plain one (or a fade of a node whose opacity is a plain field), already
+    // started, with one of the ways of working out its progress.
     enum class Quick : uint8_t {
         Dead,
+        Asleep,
         Off,
         ForeverSequence,
         ForeverStep,
@@ -139,7 +141,7 @@ private:
     // Puts the entry on the quick loop (its lane filled in) or takes it off.
     void refreshQuick(size_t i);
     // What the quick loop marks for an entry it moves (nullptr: nothing, in a delay), from the
-    // node as it stands now.
+    // node as it stands now (running).
     Node* markFor(size_t i) const;
     static bool chainDone(double elapsed, const FlatChain& c) {
         return elapsed + kIntervalEndSlack >= c.length();
@@ -150,7 +152,8 @@ private:
     std::vector<Clock> clocks_;
     std::vector<Lane> lanes_;
     // For an entry on the quick loop: the node its frames mark as changed (see Node::drawMark),
-    // nullptr in a delay. Worked out again for all of them when Node::markEdits() moves on.
+    // nullptr in a delay. Worked out again, with whether the entry sleeps, for all of them when
+    // Node::markEdits() moves on.
     std::vector<Node*> marks_;
     uint32_t markEdits_ = 0;
     // The steps of the flat chains, in the order of their entries.
