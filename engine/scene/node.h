@@ -253,7 +253,7 @@ public:
     void touchDraw() {
         // A sprite of a row is never kept on its own: its parent is what is marked (a sibling
         // has most often marked it already this frame).
-        Node* n = rowQuad_ && parent_ ? parent_ : this;
+        Node* n = drawMark();
         if (n->changedAt_ != drawEpoch_) [[unlikely]]
             n->markDrawChanged();
     }
