@@ -131,6 +131,7 @@ private:
     bool shotTaken_ = false;
     bool drawing_ = true;
     long long framesShown_ = 0;
+    long long framesRun_ = 0;
     int exitCode_ = 0;
     bool scriptQuit_ = false;
     bool saved_ = false;

@@ -8,25 +8,58 @@
 // presenting (at the display's pace in a window) for that long, or until it is told to quit,
 // so that its peak memory (/usr/bin/time -f %M) can stand next to the game's over the same time.
 //
-// With --pages WxH,WxH,... it also makes a static texture of each size, fills it once and draws
-// all of them blended every frame, one quad each: the floor for any program that shows pictures
-// of those page sizes through this renderer (the driver's copy of every page and the shader code
-// it compiles to draw them), to stand next to the game in a level that shows those pages.
+// With --pages WxH[,WxH...] it is the floor for a first screen drawn from pictures of those
+// sizes: a thread started first thing fills a picture of each size (as if decoded, beside the
+// window's opening), and once the renderer is there each is uploaded and drawn whole, once,
+// before the one present. No program can show those pictures on this renderer for less: the
+// upload and the first textured draw are the driver's work.
+//
+// With --play-pages WxH[,WxH...] it is the floor for memory during play instead: it makes a
+// static texture of each size, fills it a band of rows at a time (never a whole copy beside it)
+// and draws all of them blended every frame, one quad each. Any program that shows pictures of
+// those page sizes through this renderer holds that much: the driver's copy of every page (it
+// zero-fills the whole texture when it is made) and the shader code it compiles to draw them.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 int main(int argc, char** argv) {
     int w = 1136, h = 640;
     double seconds = 0;
-    const char* pages = "";
+    std::vector<std::pair<int, int>> sizes;
+    const char* playPages = "";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
         if (std::strcmp(argv[i], "--for") == 0) seconds = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--pages") == 0) pages = argv[i + 1];
+        if (std::strcmp(argv[i], "--play-pages") == 0) playPages = argv[i + 1];
+        if (std::strcmp(argv[i], "--pages") == 0) {
+            std::string list = argv[i + 1];
+            for (size_t at = 0; at < list.size();) {
+                size_t end = list.find(',', at);
+                if (end == std::string::npos) end = list.size();
+                int pw = 0, ph = 0;
+                if (std::sscanf(list.substr(at, end - at).c_str(), "%dx%d", &pw, &ph) == 2)
+                    sizes.push_back({pw, ph});
+                at = end + 1;
+            }
+        }
+    }
+    std::vector<SDL_Surface*> pictures(sizes.size(), nullptr);
+    std::thread fill;
+    if (!sizes.empty()) {
+        fill = std::thread([&pictures, &sizes] {
+            for (size_t k = 0; k < sizes.size(); ++k) {
+                SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, sizes[k].first, sizes[k].second,
+                                                                32, SDL_PIXELFORMAT_ABGR8888);
+                if (p) std::memset(p->pixels, 0x80, static_cast<size_t>(p->pitch) * p->h);
+                pictures[k] = p;
+            }
+        });
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare_sdl_start: %s\n", SDL_GetError());
@@ -47,17 +80,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl_start: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (fill.joinable()) fill.join();
     std::vector<SDL_Texture*> textures;
-    for (const char* at = pages; *at;) {
+    for (SDL_Surface* p : pictures) {
+        SDL_Texture* t = p ? SDL_CreateTextureFromSurface(renderer, p) : nullptr;
+        if (p) SDL_FreeSurface(p);
+        if (!t) continue;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, t, nullptr, nullptr);
+        textures.push_back(t);
+    }
+    SDL_RenderPresent(renderer);
+    std::vector<SDL_Texture*> drawn;
+    for (const char* at = playPages; *at;) {
         int pw = 0, ph = 0, used = 0;
         if (std::sscanf(at, "%dx%d%n", &pw, &ph, &used) != 2 || pw <= 0 || ph <= 0) {
-            std::fprintf(stderr, "bare_sdl_start: --pages wants WxH,WxH,...\n");
+            std::fprintf(stderr, "bare_sdl_start: --play-pages wants WxH,WxH,...\n");
             return 2;
         }
         at += used + (at[used] == ',' ? 1 : 0);
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, pw, ph);
-        // Filled a band of rows at a time, so that no whole copy of the page is ever held here.
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
         const int band = 16;
         std::vector<Uint32> pixels(static_cast<size_t>(pw) * band);
         for (int top = 0; t && top < ph; top += band) {
@@ -71,11 +116,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures.push_back(t);
+        drawn.push_back(t);
     }
-    auto draw = [&] {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    for (bool quit = false; !quit && SDL_GetTicks64() < end;) {
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            if (e.type == SDL_QUIT) quit = true;
         SDL_RenderClear(renderer);
-        for (size_t i = 0; i < textures.size(); ++i) {
+        for (size_t i = 0; i < drawn.size(); ++i) {
             const float x = static_cast<float>(i * 40), y = static_cast<float>(i * 30);
             const SDL_Color c{255, 255, 255, static_cast<Uint8>(i % 2 ? 255 : 200)};
             const SDL_Vertex v[4] = {{{x, y}, c, {0, 0}},
@@ -83,19 +131,12 @@ int main(int argc, char** argv) {
                                      {{x + w / 2.0f, y + h / 2.0f}, c, {1, 1}},
                                      {{x, y + h / 2.0f}, c, {0, 1}}};
             const int idx[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer, textures[i], v, 4, idx, 6);
+            SDL_RenderGeometry(renderer, drawn[i], v, 4, idx, 6);
         }
         SDL_RenderPresent(renderer);
-    };
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    draw();
-    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
-    for (bool quit = false; !quit && SDL_GetTicks64() < end;) {
-        for (SDL_Event e; SDL_PollEvent(&e);)
-            if (e.type == SDL_QUIT) quit = true;
-        draw();
         if (headless) SDL_Delay(16);
     }
+    for (SDL_Texture* t : drawn) SDL_DestroyTexture(t);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
