@@ -381,7 +381,7 @@ void DesktopApp::frame(float dt) {
     // page, only once its frame callback has returned).
     if (framesShown_ > 0) stove::store().openNow();
     if (audio_) audio_->update();
-    input_->pump();
+    if (!inputHeld_) input_->pump();
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);
