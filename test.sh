@@ -17,13 +17,15 @@ fi
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCURBSIDE_WERROR=ON -DCURBSIDE_SANITIZE=ON -DCURBSIDE_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
-# A test that fails here is run once more: the leak checker itself now and then crashes while it
-# stops the program at exit ("Tracer caught signal 11", a known fault of the tool on a loaded
-# machine), which says nothing of the test. The run above has no second tries. A test that still
-# fails only that way, every assertion passed, is run again with the exit leak scan alone off
-# (scripts/asan_retry.sh); on two cores one of the label tests does so every time.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" --repeat until-pass:2) ||
-  scripts/asan_retry.sh build-asan
+# The leak checker runs with the sanitizer runtime's own __tls_get_addr interceptor off. That
+# interceptor (GCC 12's runtime) takes a dynamic TLS block whose address happens to sit 16 bytes
+# into a page for a glibc 2.19 block header, reads a bogus range from the two words before it,
+# and crashes the checker's tracer at exit ("Tracer caught signal 11: addr=0x2160") after every
+# assertion has passed. Which block lands there depends on the layout, so it came and went with
+# the core count and the length of the command line. Leaks are still looked for everywhere; only
+# blocks of thread-local storage in libraries loaded at run time (the GL driver's) no longer count
+# as places that hold pointers, and none of our objects live there.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --output-on-failure -j "$JOBS")
 
 # The same suite cross-compiled for arm64 and run under qemu-user (scripts/arm64.sh).
 if [ "${CURBSIDE_ARM64:-1}" != "0" ]; then
