@@ -31,7 +31,9 @@ bool installServices(ServicesDesc desc) {
     setWallClock(std::move(desc.wallClock));
     const std::string storePath = desc.storePath.empty() ? ":memory:" : desc.storePath;
     bool opened = true;
-    if (desc.storeOpensLater) {
+    if (desc.storeOpensLater && desc.storeLockedAtOnce) {
+        store().openLaterLocked(storePath);
+    } else if (desc.storeOpensLater) {
         store().openLater(storePath);
     } else {
         opened = store().open(storePath);

@@ -48,6 +48,9 @@ struct ServicesDesc {
     // The file at storePath is opened when the game first reads or writes the store, or when the
     // host calls store().openNow() (a host whose first frame must not wait for the save).
     bool storeOpensLater = false;
+    // With storeOpensLater: the save's lock is taken at once all the same, so that a second game
+    // on it is known before the first frame (KeyValueStore::openLaterLocked).
+    bool storeLockedAtOnce = false;
     // nullptr: message boxes and web addresses only logged; the system's clock.
     std::unique_ptr<Platform> platform;
     std::unique_ptr<WallClock> wallClock;

@@ -284,6 +284,18 @@ void KeyValueStore::openLater(const std::string& path) {
     later_ = true;
 }
 
+void KeyValueStore::openLaterLocked(const std::string& path) {
+    openLater(path);
+    if (path == ":memory:") return;
+    if (takeGameLock()) {
+        lockedAhead_ = lockFd_ >= 0;
+        return;
+    }
+    // The save is in use: opened now, so that this store holds what it held, and never writes it.
+    later_ = false;
+    open(path);
+}
+
 bool KeyValueStore::openNow() {
     if (!later_) return false;
     later_ = false;
@@ -304,7 +316,11 @@ void KeyValueStore::afterOpen(std::function<void()> step) {
 }
 
 bool KeyValueStore::open(const std::string& path) {
+    // The lock openLaterLocked() took for this file is held on through the open: let go, even for
+    // a moment, it could go to another game after this one was let start.
+    const int lockedAhead = lockedAhead_ && path == path_ ? std::exchange(lockFd_, -1) : -1;
     close();
+    lockFd_ = lockedAhead;
     setAside_.clear();
     path_ = path;
     saving_ = true;
@@ -322,7 +338,7 @@ bool KeyValueStore::open(const std::string& path) {
         return false;
     }
 
-    if (!takeGameLock()) {
+    if (lockFd_ < 0 && !takeGameLock()) {
         mayRetry_ = false;
         return playFromMemory("another game is playing on it", nullptr);
     }
@@ -433,6 +449,7 @@ bool KeyValueStore::takeGameLock() {
 void KeyValueStore::releaseGameLock() {
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
+    lockedAhead_ = false;
 }
 
 bool KeyValueStore::prepareStatements() {

@@ -26,7 +26,9 @@
 // A host whose first frame must not wait for the save (the page in a browser) names the file with
 // openLater(): nothing touches the file until the game first reads or writes the store, or the
 // host calls openNow() once that frame is out. What must follow every open (the launch's seeding
-// of a new save) is handed to afterOpen() and runs before any read or write is answered.
+// of a new save) is handed to afterOpen() and runs before any read or write is answered. A host
+// that must still turn a second game away at once (the desktop) names it with openLaterLocked(),
+// which takes only the lock now and keeps it through the open.
 #pragma once
 
 #include <ctime>
@@ -84,6 +86,10 @@ public:
     // Names the file open() will open, and opens nothing yet: the first read or write, or
     // openNow(), opens it (any open store is flushed and closed first).
     void openLater(const std::string& path);
+    // openLater(), with the save's lock taken now and held through the open, so that
+    // heldByAnotherGame() is known at once. When another game holds it the save is opened now, as
+    // open() opens a save in use: read, and never written.
+    void openLaterLocked(const std::string& path);
     // Opens the file named by openLater() now; nothing when none waits. Returns whether one did.
     bool openNow();
     // Whether a file named by openLater() waits to be opened.
@@ -154,7 +160,7 @@ public:
     void checkpoint();
 
     // Another game holds the save: this store plays from what the save held and never writes it.
-    // Known only once the file is open (false while it waits to be opened).
+    // Known once the file is open or its lock taken (false while openLater()'s file waits).
     bool heldByAnotherGame() const { return heldElsewhere_; }
 
 private:
@@ -197,6 +203,8 @@ private:
     bool inTransaction_ = false;
     int batchDepth_ = 0;
     int lockFd_ = -1;
+    // lockFd_ was taken by openLaterLocked() for path_, ahead of its open.
+    bool lockedAhead_ = false;
     bool heldElsewhere_ = false;
     // A file named by openLater() waits to be opened, and what runs once it is.
     bool later_ = false;

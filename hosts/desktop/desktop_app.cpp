@@ -121,7 +121,11 @@ bool DesktopApp::boot(std::string* error) {
     if (!makeParentDirs(store))
         stove::log("desktop: cannot create the folder of %s", store.c_str());
     services.storePath = store;
-    services.storeOpensLater = options_.storeAfterFirstFrame;
+    // The title's first frame reads nothing from the save, so a window opens it once that frame is
+    // out; its lock is taken now all the same, so a second game on it is still turned away here.
+    // (The page has no second game to turn away, and takes no lock.)
+    services.storeOpensLater = device_ != nullptr || options_.storeAfterFirstFrame;
+    services.storeLockedAtOnce = !options_.storeAfterFirstFrame;
 
     makeSimulatedAds();
 
@@ -139,7 +143,7 @@ bool DesktopApp::boot(std::string* error) {
                        std::make_unique<DesktopHost>(*ads_, analyticsPath())))
         stove::log("desktop: the store %s cannot be opened", store.c_str());
     // Two games on one save would write over each other's progress: the second one stops here
-    // (a save opened after the first frame is for a host that runs one game only).
+    // (the page, whose save opens after its first frame untaken, runs one game only).
     if (stove::store().heldByAnotherGame()) {
         if (error) *error = "the save " + store + " is in use by another game; close it first";
         return false;
@@ -378,8 +382,8 @@ void DesktopApp::frame(float dt) {
     // Headless, only the screenshot's frame is drawn (frame_gate.h).
     drawing_ = !headless_ || shotDue;
     // A save that opens later opens as the second frame starts: the first is out by then (in a
-    // page, only once its frame callback has returned).
-    if (framesShown_ > 0) stove::store().openNow();
+    // page, only once its frame callback has returned; headless, drawn or not).
+    if (framesRun_++ > 0) stove::store().openNow();
     if (audio_) audio_->update();
     if (!inputHeld_) input_->pump();
     if (script_) script_->play(gameTime_);
@@ -462,6 +466,9 @@ int DesktopApp::run() {
 void DesktopApp::saveForExit() {
     if (!booted_ || saved_) return;
     saved_ = true;
+    // A run that quits on its first frame (a screenshot of it) leaves the save as any other run
+    // does: opened, and the launch's own writes made.
+    stove::store().openNow();
     stove::store().flush();
     stove::store().close();
     // A run that was quit (not ended by its screenshot) says so, and a replay ends there too.

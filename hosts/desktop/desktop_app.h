@@ -136,6 +136,7 @@ private:
     bool drawing_ = true;
     bool inputHeld_ = false;
     long long framesShown_ = 0;
+    long long framesRun_ = 0;
     int exitCode_ = 0;
     bool scriptQuit_ = false;
     bool saved_ = false;

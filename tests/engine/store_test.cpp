@@ -221,6 +221,70 @@ TEST(Store, ASaveOpenedLaterIsLockedAgainstASecondGameOnlyOnceItOpens) {
     twin.close();
 }
 
+// The desktop opens its save after the first frame too, but takes the lock at once: a second game
+// on the save is turned away at boot, the lock is never let go on the way through the open (a
+// third game started meanwhile could take it), and a save already in use is read at once.
+TEST(Store, ASaveOpenedLaterButLockedAtOnceTurnsASecondGameAwayBeforeItsOpen) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a page has no second program to lock out; the browser build takes no lock";
+#endif
+    harness::Harness h;
+    auto& s = h.store();
+    const std::string path = h.storePath();
+    s.setInt("Coin", 7);
+    s.flush();
+    s.openLaterLocked(path);
+    EXPECT_TRUE(s.opensLater());
+    EXPECT_FALSE(s.isOpen()) << "only the lock is taken";
+    EXPECT_FALSE(s.heldByAnotherGame());
+    auto turnedAway = [&](const char* when) {
+        SCOPED_TRACE(when);
+        stove::KeyValueStore second;
+        ASSERT_TRUE(second.open(path));
+        EXPECT_TRUE(second.heldByAnotherGame());
+        EXPECT_EQ(second.getInt("Coin"), 7);
+        second.setInt("Coin", 1);
+        second.flush();
+        second.close();
+    };
+    turnedAway("before the open");
+    int ran = 0;
+    s.afterOpen([&] { ++ran; });
+    EXPECT_TRUE(s.openNow());
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(s.heldByAnotherGame());
+    EXPECT_TRUE(s.saving());
+    turnedAway("after the open");
+    EXPECT_EQ(s.getInt("Coin"), 7) << "no second game wrote the save";
+    s.setInt("Coin", 8);
+    s.flush();
+
+    // Closed before its open, the save is free again.
+    s.close();
+    s.openLaterLocked(path);
+    s.close();
+    {
+        stove::KeyValueStore next;
+        ASSERT_TRUE(next.open(path));
+        EXPECT_FALSE(next.heldByAnotherGame());
+        EXPECT_EQ(next.getInt("Coin"), 8);
+
+        // A save in use already: read now, and never written.
+        s.openLaterLocked(path);
+        EXPECT_TRUE(s.heldByAnotherGame());
+        EXPECT_FALSE(s.opensLater());
+        EXPECT_EQ(s.getInt("Coin"), 8);
+        s.setInt("Coin", 2);
+        s.flush();
+        EXPECT_FALSE(s.saving());
+        s.close();
+        EXPECT_EQ(next.getInt("Coin"), 8);
+        next.close();
+    }
+    h.reopenStore();
+    EXPECT_EQ(s.getInt("Coin"), 8);
+}
+
 TEST(Store, ASaveClosedBeforeItsOpenDropsItsStepsAndADamagedOneIsStillSetAside) {
     harness::Harness h;
     auto& s = h.store();

@@ -132,7 +132,9 @@ TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     EXPECT_FLOAT_EQ(WidthAdjust, 0.0f);
     EXPECT_NEAR(HeightAdjust, 106.0f, 0.01f);
     EXPECT_NEAR(stove::director().getWinSize().height, 852.0f, 0.01f);
-    EXPECT_TRUE(fs::exists(options_.storePath));
+    // The save is held from boot; its file opens once the first frame is out.
+    EXPECT_TRUE(fs::exists(options_.storePath + ".lock"));
+    EXPECT_FALSE(stove::store().isOpen());
 
     stove::Scene* scene = stove::director().getRunningScene();
     ASSERT_NE(scene, nullptr);
@@ -142,6 +144,8 @@ TEST_F(DesktopAppTest, TheScreenFitFollowsTheWindowsShape) {
     // The player stretches the window to a phone's 19.5:9 shape: wider, the design height.
     SDL_SetWindowSize(app->device().window(), 2340, 1080);
     frames(*app, 0.1);
+    EXPECT_TRUE(stove::store().isOpen());
+    EXPECT_TRUE(fs::exists(options_.storePath));
     EXPECT_NEAR(WidthAdjust, 125.33f, 0.01f);
     EXPECT_FLOAT_EQ(HeightAdjust, 0.0f);
     EXPECT_NEAR(root->getPosition().x, 125.33f, 0.01f);
