@@ -73,6 +73,9 @@ void HintPopup::ShowHint(float scaleX, float scaleY, Vec2 point, bool showBackdr
         stencil_->setScale(scaleX, scaleY);
     }
     clip_->setPosition(0, 0);
+    // Without its backdrop the spotlight darkens nothing: it is not drawn at all, so it costs no
+    // frame-sized offscreen drawing.
+    clip_->setVisible(backdrop_ && showBackdrop);
     if (stencil_ && clip_->getStencil() != stencil_) clip_->setStencil(stencil_);
     ring_->setPosition(point);
     ring_->setScale(scaleX, scaleY);
@@ -100,6 +103,7 @@ void HintPopup::HideHint() {
     if (backdrop_) backdrop_->setVisible(false);
     if (stencil_) stencil_->setPosition(kAway);
     clip_->setPosition(kAway);
+    clip_->setVisible(false);
     if (hand_) {
         hand_->setVisible(false);
         hand_->setPosition(kAway);

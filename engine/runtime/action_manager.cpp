@@ -43,6 +43,7 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     entries_.push_back(std::move(e));
     clocks_.emplace_back();
     lanes_.emplace_back();
+    marks_.emplace_back();
     ++target->runningActions_;
     const size_t i = entries_.size() - 1;
     if (flat) {
@@ -91,6 +92,12 @@ void ActionManager::refreshQuick(size_t i) {
         return;
     const FlatStep& s = steps_[c.first + (c.sequence ? c.current : 0)];
     if (!isPlainFlatStep(s) && !(s.kind == FlatStep::Kind::Fade && plainOpacity(e.target))) return;
+    // A node that does not run keeps its chain as it stands (its time included) until it runs
+    // again, which Node::markEdits() tells.
+    if (!runnable(e.target)) {
+        clock.quick = Quick::Asleep;
+        return;
+    }
     const bool forever = c.shape == FlatChain::Shape::Forever;
     clock.quick = forever   ? (c.sequence ? Quick::ForeverSequence : Quick::ForeverStep)
                   : counted ? (c.sequence ? Quick::CountedSequence : Quick::CountedStep)
@@ -115,6 +122,11 @@ void ActionManager::refreshQuick(size_t i) {
     if (s.kind == FlatStep::Kind::Fade) lane.delta[0] = s.goal[0];
     lane.rate = s.rate;
     lane.duration = static_cast<float>(c.length());
+    marks_[i] = markFor(i);
+}
+
+Node* ActionManager::markFor(size_t i) const {
+    return clocks_[i].kind == FlatStep::Kind::Delay ? nullptr : lanes_[i].target->drawMark();
 }
 
 void ActionManager::startBody(size_t i) {
@@ -179,6 +191,15 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     Clock* const clocks = clocks_.data();
     const Lane* const lanes = lanes_.data();
     const size_t count = entries_.size();
+    // A node with running actions changed parents (or its children), or was paused, resumed,
+    // entered or left the scene since the marks were worked out: work them out again, and which
+    // entries sleep.
+    if (markEdits_ != Node::markEdits()) [[unlikely]] {
+        markEdits_ = Node::markEdits();
+        for (size_t k = 0; k < count; ++k)
+            if (clocks[k].quick == Quick::Asleep || clocks[k].quick > Quick::Off) refreshQuick(k);
+    }
+    Node* const* const marks = marks_.data();
     const double step = dt;
     // Two passes over a batch of entries: the first works out where each chain's step stands
     // from its clock and lane alone, the second reads the nodes (a line each, far apart: asking
@@ -187,20 +208,14 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
     // easing's maths is slow to finish, and the bookkeeping between two of them would otherwise
     // fill the wait). The nodes are placed in the entries' order, before anything else runs.
     constexpr size_t kBatch = 64;
-    // One array a field: each is filled with a single store.
-    uint32_t placeEntry[kBatch];
-    float placeAt[kBatch];
-    double placeElapsed[kBatch];
-    // A batch that fills up is followed by another; one that stops short ended at the last
-    // entry or at one that needs the full step.
-    for (size_t n = kBatch; n == kBatch;) {
-        n = 0;
-        for (; n < kBatch && i < count; ++i) {
+    Placing batch[kBatch];
+    for (;;) {
+        const size_t stop = std::min(count, i + kBatch);
+        Placing* out = batch;
+        // The node last marked: a run of siblings (most of a row) marks their parent once.
+        Node* lastMark = nullptr;
+        for (; i < stop; ++i) {
             const Quick quick = clocks[i].quick;
-            if (quick <= Quick::Off) {
-                if (quick == Quick::Dead) continue;
-                break;
-            }
             const Lane& lane = lanes[i];
             const double elapsed = clocks[i].elapsed + step;
             const double duration = lane.duration;
@@ -214,6 +229,10 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                     duration;
                 t = static_cast<float>((now - lane.begin) * lane.inverseLength);
             } else {
+                if (quick <= Quick::Off) {
+                    if (quick != Quick::Off) continue;
+                    break;
+                }
                 // The round (or the chain) must go on past this frame.
                 if (elapsed + kIntervalEndSlack >= duration) break;
                 if (quick == Quick::ForeverStep) {
@@ -243,35 +262,49 @@ size_t ActionManager::stepWithin(size_t i, float dt) {
                     }
                 }
             }
-            placeEntry[n] = static_cast<uint32_t>(i);
-            placeAt[n] = t;
-            placeElapsed[n] = elapsed;
-            ++n;
-        }
-        for (size_t k = 0; k < n; ++k) {
-            const size_t e = placeEntry[k];
-            // The easing first (its maths calls out: little is kept across the call, and the
-            // node's line comes in meanwhile); it changes nothing, so a paused node's or a delay's
-            // is only thrown away.
-            float t = placeAt[k];
-            if (clocks[e].eased)
-                t = easedProgress(static_cast<EaseCurve>(clocks[e].curve), t, lanes[e].rate);
-            const Lane& lane = lanes[e];
-            Node* const target = lane.target;
-            // A paused node's chain keeps its time.
-            if (!runnable(target)) continue;
-            Clock& clock = clocks[e];
-            clock.elapsed = placeElapsed[k];
-            if (clock.kind == FlatStep::Kind::Delay) continue;
-            if (clock.kind == FlatStep::Kind::Fade) [[unlikely]] {
-                // The function the node's class has (see plainOpacity), called straight.
-                target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
-            } else {
-                placeMovingStep(clock.kind, lane.start, lane.delta, target, t);
+            // What is placed below is marked here (a node that does not run, or waits in a
+            // delay, is not moved and marks nothing).
+            if (Node* const m = marks[i]; m != lastMark) [[unlikely]] {
+                if (m) m->touchDraw();
+                lastMark = m;
             }
+            out->elapsed = elapsed;
+            out->clock = &clocks[i];
+            out->lane = &lane;
+            out->t = t;
+            ++out;
+        }
+        placeBatch(batch, out);
+        // A batch that ran to its end is followed by another; one that stopped short met an
+        // entry that needs the full step.
+        if (i != stop || i == count) return i;
+    }
+}
+
+void ActionManager::placeBatch(const Placing* begin, const Placing* end) {
+    for (const Placing* p = begin; p != end; ++p) {
+        // The easing first (its maths calls out: little is kept across the call, and the node's
+        // line comes in meanwhile); it changes nothing, so a delay's is only thrown away.
+        float t = p->t;
+        if (p->clock->eased)
+            t = easedProgress(static_cast<EaseCurve>(p->clock->curve), t, p->lane->rate);
+        const Lane& lane = *p->lane;
+        // Runs (a node that does not is asleep).
+        Node* const target = lane.target;
+        Clock& clock = *p->clock;
+        clock.elapsed = p->elapsed;
+        const FlatStep::Kind kind = clock.kind;
+        if (kind == FlatStep::Kind::Move) [[likely]] {
+            // Marked by the first pass.
+            target->setPositionUnmarked(
+                moveAt(Vec2(lane.start[0], lane.start[1]), Vec2(lane.delta[0], lane.delta[1]), t));
+        } else if (kind == FlatStep::Kind::Fade) {
+            // The function the node's class has (see plainOpacity), called straight.
+            target->Node::setOpacity(fadeAt(lane.start[0], lane.delta[0], t));
+        } else if (kind != FlatStep::Kind::Delay) {
+            placeMovingStep(kind, lane.start, lane.delta, target, t);
         }
     }
-    return i;
 }
 
 void ActionManager::updateCounted(size_t i, float t) {
@@ -391,12 +424,14 @@ void ActionManager::compact() {
             entries_[kept] = std::move(entries_[i]);
             clocks_[kept] = clocks_[i];
             lanes_[kept] = lanes_[i];
+            marks_[kept] = marks_[i];
         }
         ++kept;
     }
     entries_.resize(kept);
     clocks_.resize(kept);
     lanes_.resize(kept);
+    marks_.resize(kept);
     needsCompact_ = false;
 }
 
@@ -447,6 +482,7 @@ void ActionManager::clear() {
     entries_.clear();
     clocks_.clear();
     lanes_.clear();
+    marks_.clear();
     steps_.clear();
     needsCompact_ = false;
 }

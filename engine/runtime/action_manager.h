@@ -47,11 +47,13 @@ private:
     static_assert(sizeof(Entry) == 64);
 
     // Where an entry stands for the quick loop (stepWithin), kept up to date by the full step:
-    // dropped (skipped), off the quick loop (stepped in full), or a held chain whose current step
-    // is a plain one (or a fade of a node whose opacity is a plain field), already started, with
-    // one of the ways of working out its progress.
+    // dropped (skipped), asleep (a held chain that could go on the quick loop, of a node that does
+    // not run: skipped until it does), off the quick loop (stepped in full), or a held chain whose
+    // current step is a plain one (or a fade of a node whose opacity is a plain field), already
+    // started, with one of the ways of working out its progress.
     enum class Quick : uint8_t {
         Dead,
+        Asleep,
         Off,
         ForeverSequence,
         ForeverStep,
@@ -117,6 +119,15 @@ private:
     // neither starts nor ends, and the node is set in place. Returns the first entry it leaves
     // for stepOne (or the end).
     size_t stepWithin(size_t i, float dt);
+    // An entry the quick loop places: its new time, and its step's progress (not yet eased).
+    struct Placing {
+        double elapsed;
+        Clock* clock;
+        const Lane* lane;
+        float t;
+    };
+    // The second pass of stepWithin: takes the time on, and eases and places the nodes, in order.
+    [[gnu::noinline]] static void placeBatch(const Placing* begin, const Placing* end);
     // One entry, whatever its state.
     void stepOne(size_t i, float dt, uint64_t frame);
     // A round (forever) or the whole chain (once) at progress t; false once the chain is stopped.
@@ -129,14 +140,22 @@ private:
     void endCurrentStep(FlatChain& c);
     // Puts the entry on the quick loop (its lane filled in) or takes it off.
     void refreshQuick(size_t i);
+    // What the quick loop marks for an entry it moves (nullptr: nothing, in a delay), from the
+    // node as it stands now (running).
+    Node* markFor(size_t i) const;
     static bool chainDone(double elapsed, const FlatChain& c) {
         return elapsed + kIntervalEndSlack >= c.length();
     }
 
-    // Three arrays in step, one element an entry, in the order the entries were added.
+    // Four arrays in step, one element an entry, in the order the entries were added.
     std::vector<Entry> entries_;
     std::vector<Clock> clocks_;
     std::vector<Lane> lanes_;
+    // For an entry on the quick loop: the node its frames mark as changed (see Node::drawMark),
+    // nullptr in a delay. Worked out again, with whether the entry sleeps, for all of them when
+    // Node::markEdits() moves on.
+    std::vector<Node*> marks_;
+    uint32_t markEdits_ = 0;
     // The steps of the flat chains, in the order of their entries.
     std::vector<FlatStep> steps_;
     bool updating_ = false;

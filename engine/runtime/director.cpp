@@ -74,6 +74,7 @@ void Director::runWithScene(Scene* scene) {
     events_.cancelAllTouches();
     Scene* old = running_;
     running_ = scene;
+    screenNotDrawn_ = true;
     tearDown(old);
     scene->enterTree();
     scene->finishTransitionTree();
@@ -89,6 +90,7 @@ void Director::replaceScene(Scene* scene, float seconds, Color3B color) {
     events_.cancelAllTouches();
     outgoing_ = running_;
     running_ = scene;
+    screenNotDrawn_ = true;
     inTransition_ = true;
     fadeTime_ = seconds;
     fadeElapsed_ = 0.0f;
@@ -563,6 +565,13 @@ void Director::drawFrame() {
     // that holds nothing else: the list is the last one again.
     drawList_.sameAsLastFrame = copiedWhole && treeOnly && lastWasTreeOnly_;
     lastWasTreeOnly_ = treeOnly;
+    if (screenNotDrawn_ && shown == running_) {
+        // Laying a screen out opens a font face for every size its shrinking labels tried; its
+        // lines are made now, so the faces close before its pictures upload, and the ones that
+        // changing text needs open again then.
+        screenNotDrawn_ = false;
+        fontCache().closeFonts();
+    }
     renderer_->render(drawList_, viewport_);
     // Changes from here on are the next frame's.
     Node::nextDrawEpoch();
@@ -741,6 +750,7 @@ void Director::reset() {
     Scene* scenes[2] = {outgoing_, running_};
     outgoing_ = running_ = nullptr;
     inTransition_ = false;
+    screenNotDrawn_ = false;
     for (Scene* s : scenes) {
         if (!s) continue;
         if (s->isRunning()) s->exitTree();

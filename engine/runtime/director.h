@@ -230,6 +230,9 @@ private:
     // A scene was torn down: once its nodes are gone, the textures only it used and the open
     // fonts are let go.
     bool screenLeft_ = false;
+    // A scene became the running one and has not been drawn yet: after its first frame's walk
+    // (its labels' lines made) the fonts close, before the renderer uploads its pictures.
+    bool screenNotDrawn_ = false;
     uint32_t seq_ = 0;
     float fadeTime_ = 0.0f;
     float fadeElapsed_ = 0.0f;

@@ -47,6 +47,7 @@ Node::~Node() {
     host.forget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->changedMark();
         child->running_ = false;
         // A child the game still holds outlives its parent, detached.
         if (child->retainCount_ > 0) {
@@ -80,6 +81,7 @@ void Node::addChild(Node* child, int localZOrder) {
         }
     }
     child->parent_ = this;
+    child->changedMark();
     child->localZ_ = localZOrder;
     child->arrival_ = nextArrival();
     children_.push_back(child);
@@ -109,6 +111,7 @@ void Node::detach(bool doCleanup) {
         parent_->refreshRowQuad();
         parent_->touchDraw();
         parent_ = nullptr;
+        changedMark();
     }
     nodeHost().releaseAtFrameEnd(this);
 }
@@ -267,6 +270,7 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::enterTree() {
     running_ = true;
+    changedMark();
     onEnter();
     sortChildren();
     // A child's onEnter may add or remove siblings; walk a snapshot.
@@ -281,6 +285,7 @@ void Node::exitTree() {
         if (c->parent_ == this && c->running_) c->exitTree();
     onExit();
     running_ = false;
+    changedMark();
 }
 
 void Node::finishTransitionTree() {
@@ -360,9 +365,11 @@ int Node::getNumberOfRunningActions() const {
 
 void Node::pause() {
     paused_ = true;
+    changedMark();
 }
 void Node::resume() {
     paused_ = false;
+    changedMark();
 }
 
 // ---- Input -----------------------------------------------------------------------------------

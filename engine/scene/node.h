@@ -83,15 +83,8 @@ public:
 
     // ---- Geometry ----------------------------------------------------------------------------
     void setPosition(Vec2 p) {
-        position_ = p;
+        setPositionUnmarked(p);
         touchDraw();
-        // A move of a node whose shape is worked out only shifts its transform: done here, so a
-        // frame's draw finds it ready.
-        if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
-            transformDirty_ = true;
-            return;
-        }
-        translation_ = p - anchorOffset_;
     }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
@@ -260,13 +253,32 @@ public:
     void touchDraw() {
         // A sprite of a row is never kept on its own: its parent is what is marked (a sibling
         // has most often marked it already this frame).
-        Node* n = rowQuad_ && parent_ ? parent_ : this;
+        Node* n = drawMark();
         if (n->changedAt_ != drawEpoch_) [[unlikely]]
             n->markDrawChanged();
     }
     // A node drawn by this one that is not its child (a progress timer's sprite, a clipping
     // node's stencil): its changes are this node's.
     void setDrawOwner(Node* owner) { drawOwner_ = owner; }
+    // Engine: a move whose mark the caller makes, by touchDraw() on drawMark() (the action manager
+    // marks a row of sprites it moves once, not once a sprite).
+    void setPositionUnmarked(Vec2 p) {
+        position_ = p;
+        // A move of a node whose shape is worked out only shifts its transform: done here, so a
+        // frame's draw finds it ready.
+        if (shapeDirty_ || ignoreAnchor_) [[unlikely]] {
+            transformDirty_ = true;
+            return;
+        }
+        translation_ = p - anchorOffset_;
+    }
+    // The node that touchDraw() marks for a change of this one: a sprite of a row marks its
+    // parent. It follows the node's parent and children, so the action manager, which keeps it
+    // for the nodes it moves (while they run), asks afresh whenever markEdits() has moved on.
+    Node* drawMark() { return rowQuad_ && parent_ ? parent_ : this; }
+    // Counts the changes of nodes with running actions that may change what their frames mark:
+    // of drawMark(), and of whether they run (in the scene and not paused).
+    static uint32_t markEdits() { return markEdits_; }
 
     // Engine bookkeeping (release pool, draw order); not for game code.
     // How many live nodes have a non-zero global z-order (drawing sorts only when some do).
@@ -343,7 +355,14 @@ private:
     // Whether the director may write this node straight into a row of quad records: a node that
     // draws one quad, with no children and no clip.
     void refreshRowQuad() {
-        rowQuad_ = spriteQuad_ && children_.empty() && clipMode_ == ClipMode::None;
+        const bool row = spriteQuad_ && children_.empty() && clipMode_ == ClipMode::None;
+        if (row != rowQuad_) changedMark();
+        rowQuad_ = row;
+    }
+    // This node's drawMark() may have changed (its parent, or whether it is drawn in a row), or
+    // whether it runs.
+    void changedMark() {
+        if (runningActions_ > 0) ++markEdits_;
     }
 
     // What every action step and every draw reads comes first, so a frame touches as few cache
@@ -374,11 +393,9 @@ private:
 
     float rotation_ = 0.0f;
     int localZ_ = 0;
-    // The draw epoch in which this node or something under it last changed what it draws; its
-    // subtree's output from the last frame is kept while this is older than the frame's epoch.
-    // Marking stops at a node already marked in this epoch, whose ancestors are then marked too.
-    uint32_t changedAt_ = 0;
 
+    // The second line, 64 bytes (a sprite's blend on a third line would cost a big layer one
+    // line more a sprite every frame).
     mutable Shape shape_;
     // The content's two edges under the scale and turn (the shape times the content size): a
     // sprite's quad when its parent only moves it.
@@ -386,6 +403,11 @@ private:
     QuadLook quadLook_;
 
     mutable std::vector<Node*> children_;
+    // The draw epoch in which this node or something under it last changed what it draws; its
+    // subtree's output from the last frame is kept while this is older than the frame's epoch.
+    // Marking stops at a node already marked in this epoch, whose ancestors are then marked too.
+    // Read by the frame only for nodes with children (a sprite of a row marks its parent).
+    uint32_t changedAt_ = 0;
     // The rest of what the shape is worked out from.
     Size size_;
     Vec2 anchor_{0.5f, 0.5f};
@@ -399,6 +421,7 @@ private:
     std::string name_;
     Node* drawOwner_ = nullptr;
     static inline uint32_t drawEpoch_ = 1;
+    static inline uint32_t markEdits_ = 0;
 
 public:
     // Engine bookkeeping (release pool, draw order, action count); not for game code.

@@ -32,29 +32,55 @@ int paeth(int a, int b, int c) {
     return pb <= pc ? b : c;
 }
 
+// Four bytes as one word, read and written at any address.
+uint32_t load4(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void store4(unsigned char* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+// The four bytes of two words added each on its own, modulo 256 (no carry from one byte into the
+// next), and their four floored means: the filters' sums a word at a time, where the browser's
+// build has no vector instructions to do it a byte at a time.
+uint32_t addBytes(uint32_t a, uint32_t b) {
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
+uint32_t meanBytes(uint32_t a, uint32_t b) {
+    return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1);
+}
+
 // Undoes one row's filter in place: `row` holds the filtered bytes, `prev` the row above as
 // decoded (zeros above the first row). Bpp bytes a pixel.
 template <int Bpp>
 bool unfilter(int type, unsigned char* row, const unsigned char* prev, size_t n) {
+    size_t i = 0;
     switch (type) {
         case 0:
             return true;
         case 1:
-            for (size_t i = Bpp; i < n; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + row[i - Bpp]);
+            i = Bpp;
+            if constexpr (Bpp == 4)
+                for (; i + 4 <= n; i += 4) store4(row + i, addBytes(load4(row + i), load4(row + i - 4)));
+            for (; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + row[i - Bpp]);
             return true;
         case 2:
-            for (size_t i = 0; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+            for (; i + 4 <= n; i += 4) store4(row + i, addBytes(load4(row + i), load4(prev + i)));
+            for (; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
             return true;
         case 3:
-            for (size_t i = 0; i < Bpp; ++i)
-                row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
-            for (size_t i = Bpp; i < n; ++i)
+            for (; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + (prev[i] >> 1));
+            if constexpr (Bpp == 4)
+                for (; i + 4 <= n; i += 4)
+                    store4(row + i,
+                           addBytes(load4(row + i), meanBytes(load4(row + i - 4), load4(prev + i))));
+            for (; i < n; ++i)
                 row[i] = static_cast<unsigned char>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
             return true;
         case 4:
-            for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
-            for (size_t i = Bpp; i < n; ++i)
+            for (; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + prev[i]);
+            for (; i < n; ++i)
                 row[i] = static_cast<unsigned char>(row[i] +
                                                     paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
             return true;
@@ -76,7 +102,14 @@ bool unfilterRgb(const unsigned char* raw, SDL_Surface* s) {
         std::memcpy(cur, in + 1, n);
         if (!unfilter<3>(in[0], cur, prev, n)) return false;
         auto* out = static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (size_t x = 0; x < w; ++x) {
+        // A word a pixel (its fourth byte, the next pixel's red, overwritten by the alpha); the
+        // last pixel's word would read past the row.
+        size_t x = 0;
+        for (; x + 1 < w; ++x) {
+            store4(out + 4 * x, load4(cur + 3 * x));
+            out[4 * x + 3] = 255;
+        }
+        for (; x < w; ++x) {
             out[4 * x] = cur[3 * x];
             out[4 * x + 1] = cur[3 * x + 1];
             out[4 * x + 2] = cur[3 * x + 2];

@@ -4,40 +4,39 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "core/from_chars.h"
 #include "core/log.h"
+#include "services/file_system.h"
 
 namespace stove {
 
 namespace {
-bool parseFloat(const std::string& s, float& out) {
+bool parseFloat(std::string_view s, float& out) {
     auto [p, ec] = stove::fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 // Whitespace-separated fields; a field in double quotes may hold spaces ("Tap Button SFX.mp3").
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> out;
+// Views into the line: only the fields an entry keeps become strings.
+void splitFields(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
         if (i >= line.size()) break;
-        std::string field;
         if (line[i] == '"') {
             size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) end = line.size();
-            field = line.substr(i + 1, end - i - 1);
+            if (end == std::string_view::npos) end = line.size();
+            out.push_back(line.substr(i + 1, end - i - 1));
             i = end + 1;
         } else {
             size_t end = i;
             while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
-            field = line.substr(i, end - i);
+            out.push_back(line.substr(i, end - i));
             i = end;
         }
-        out.push_back(field);
     }
-    return out;
 }
 }  // namespace
 
@@ -50,16 +49,8 @@ bool AssetManifest::loadFolder(const std::string& folder) {
     if (ec) return false;
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
         std::string text;
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size > 0) {
-            text.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(text.data(), size);
-            text.resize(static_cast<size_t>(in.gcount()));
-        }
+        if (!readWholeFile(f.string(), text)) log("manifest: cannot read %s", f.string().c_str());
         parse(text, f.filename().string());
     }
     return true;
@@ -67,31 +58,32 @@ bool AssetManifest::loadFolder(const std::string& folder) {
 
 void AssetManifest::parse(const std::string& text, const std::string& source) {
     int number = 0;
+    std::vector<std::string_view> f;
     // Lines straight off the text: the manifest is read on the way to the first frame, and in the
     // browser a stream over it costs more than the rest of the reading.
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string_view line(text.data() + start, end - start);
         start = end + 1;
         ++number;
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::vector<std::string> f = splitFields(line);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        splitFields(line, f);
         if (f.empty()) continue;
         AssetEntry e;
         if (f.size() < 5 || !parseFloat(f[2], e.size.width) || !parseFloat(f[3], e.size.height)) {
             log("manifest: %s:%d: malformed line skipped", source.c_str(), number);
             continue;
         }
-        e.kind = f[0];
-        e.name = f[1];
-        e.recipe = f[4];
-        e.arguments.assign(f.begin() + 5, f.end());
+        e.name = std::string(f[1]);
         if (index_.count(e.name)) {
             log("manifest: %s:%d: \"%s\" listed twice; the first entry stands", source.c_str(),
                 number, e.name.c_str());
             continue;
         }
+        e.kind = std::string(f[0]);
+        e.recipe = std::string(f[4]);
+        e.arguments.assign(f.begin() + 5, f.end());
         index_[e.name] = entries_.size();
         entries_.push_back(std::move(e));
     }

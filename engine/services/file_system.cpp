@@ -1,7 +1,8 @@
 #include "services/file_system.h"
 
+#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace stove {
 
@@ -49,13 +50,19 @@ bool assetExists(const std::string& name) {
 
 bool readAssetText(const std::string& name, std::string& out) {
     std::string p = assetPath(name);
-    if (p.empty()) return false;
-    std::ifstream f(p, std::ios::binary);
+    return !p.empty() && readWholeFile(p, out);
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) return false;
-    out = ss.str();
+    std::string text;
+    char buf[16384];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return false;
+    out = std::move(text);
     return true;
 }
 

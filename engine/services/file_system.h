@@ -15,5 +15,8 @@ std::string assetPath(const std::string& name);
 bool assetExists(const std::string& name);
 // Reads a whole asset file as text; false when it is missing, unreadable or the name is refused.
 bool readAssetText(const std::string& name, std::string& out);
+// Reads a whole file at `path` (not an asset name); false when it cannot be opened or read. One
+// plain read, no stream: the picture index is read this way on the way to the first frame.
+bool readWholeFile(const std::string& path, std::string& out);
 
 }  // namespace stove

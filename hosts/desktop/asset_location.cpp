@@ -28,6 +28,10 @@ std::string env(const char* name) {
 // Whether `folder` is `tree` or lies inside it.
 bool insideTree(const std::string& folder, const std::string& tree) {
     if (folder.empty() || tree.empty()) return false;
+    // A tree that is not there holds no program, and is not walked through name by name (the
+    // build's tree is never in a page's files).
+    std::error_code missing;
+    if (!fs::exists(tree, missing)) return false;
     std::error_code ef, et;
     fs::path f = fs::weakly_canonical(folder, ef), t = fs::weakly_canonical(tree, et);
     if (ef || et) return false;

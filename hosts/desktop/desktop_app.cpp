@@ -385,7 +385,7 @@ void DesktopApp::frame(float dt) {
     // page, only once its frame callback has returned; headless, drawn or not).
     if (framesRun_++ > 0) stove::store().openNow();
     if (audio_) audio_->update();
-    input_->pump();
+    if (!inputHeld_) input_->pump();
     if (script_) script_->play(gameTime_);
     ads_->update(dt);
     overlay_->update(dt);

@@ -59,6 +59,10 @@ public:
     // for tools that decide the moment themselves.
     void shootNextFrame() { options_.screenshotAfter = 0; }
 
+    // Held, the window's input waits in its queue (the page holds it while the pictures of the
+    // screens past the first are on their way); let go, it is read in the order it came.
+    void holdInput(bool held) { inputHeld_ = held; }
+
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     // Game time fed to the game so far, in seconds.
@@ -130,6 +134,7 @@ private:
     bool inBackground_ = false;
     bool shotTaken_ = false;
     bool drawing_ = true;
+    bool inputHeld_ = false;
     long long framesShown_ = 0;
     long long framesRun_ = 0;
     int exitCode_ = 0;

@@ -63,6 +63,8 @@ for s in "${SOURCES[@]}"; do
     [ -n "${VERSION[$s]}" ] || { echo "No source package $s in the archive" >&2; exit 1; }
     key="$key-$s-${VERSION[$s]}"
 done
+# And by this script's own text: a change to how the libraries are built builds them afresh.
+key="$key-$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-8)"
 key=$(printf '%s\n' "$key" | sed 's/[^A-Za-z0-9._-]/_/g')
 
 CACHE=${CURBSIDE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/curbside-web}
@@ -111,23 +113,39 @@ cmakeBuild() {  # cmakeBuild NAME [cmake options...]
 
 for s in "${SOURCES[@]}"; do fetch "$s"; done
 
+# What the page downloads and compiles is kept to what the game uses: FreeType with its TrueType
+# driver alone (and the auto-hinter, the glyph names and the smooth rasteriser), the picture
+# library with PNG alone, the sound library with MP3 and WAV, SQLite without its JSON functions,
+# deprecated calls, shared cache and progress callbacks.
+cat > "$WORK/freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+
 cmakeBuild libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 cmakeBuild freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
 cmakeBuild libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
-    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 cmakeBuild libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 cmakeBuild libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3=ON \
     -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
-    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=STB \
-    -DSDL2MIXER_OGG=ON
+    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=OFF
 
 # SQLite: the single-file amalgamation made from Debian's source tree (a host tool step), then
 # compiled for the web with no threads and no loadable extensions.
 (cd "$WORK/sqlite3" && mkdir -p amalg && cd amalg && ../configure --disable-tcl >&2 \
     && make -j "$JOBS" sqlite3.c >&2)
 emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_OMIT_PROGRESS_CALLBACK \
     -c "$WORK/sqlite3/amalg/sqlite3.c" -o "$WORK/sqlite3.o"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 cp "$WORK/sqlite3/amalg/sqlite3.h" "$PREFIX/include/"

@@ -106,6 +106,12 @@ EMSCRIPTEN_KEEPALIVE void curbside_page_hidden() {
     if (app) stove::store().flush();
 }
 
+// The atlas pages of the screens past the title are in the page's files (page.js fetches them once
+// the first frame is out): the taps held until now go to the game.
+EMSCRIPTEN_KEEPALIVE void curbside_rest_arrived() {
+    if (app) app->holdInput(false);
+}
+
 // Frames the game has run (for the page's own checks).
 EMSCRIPTEN_KEEPALIVE double curbside_frames() {
     return static_cast<double>(frames);
@@ -154,6 +160,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     buildPrograms(app->device().renderer());
+    // A tap could lead to a screen whose pictures are still on their way.
+    if (emscripten_run_script_int("Module.restPending ? 1 : 0")) app->holdInput(true);
     game::installHost(std::make_unique<web::WebHost>(app->ads()));
     // Every committed flush goes out to the browser's lasting storage at once (not on a timer).
     stove::store().setCommittedListener([] { emscripten_run_script("if (Module.saveOut) Module.saveOut();"); });

@@ -612,6 +612,65 @@ TEST_F(EngineTest, CallsInsideHeldChainsMayStopStartAndRemove) {
     n->release();
 }
 
+// A call that pauses, resumes or takes out of the scene a node whose chain comes after its own in
+// the frame: the node is held or stepped from that very frame on, as it then stands.
+TEST_F(EngineTest, NodesPausedResumedOrTakenOutByACallChangeFromThatFrame) {
+    struct Case {
+        const char* name;
+        bool pausedFirst;
+        void (*call)(Node*);
+        bool movesAfter;
+    };
+    const Case cases[] = {
+        {"paused", false, [](Node* n) { n->pause(); }, false},
+        {"resumed", true, [](Node* n) { n->resume(); }, true},
+        {"taken out of the scene", false, [](Node* n) { n->removeFromParent(false); }, false},
+        // Its parent taken out: the node itself keeps its parent.
+        {"under a layer taken out of the scene", false,
+         [](Node* n) { n->getParent()->removeFromParent(false); }, false},
+    };
+    for (const Case& c : cases) {
+        Node* caller = Node::create();
+        scene->addChild(caller);
+        Node* layer = Node::create();
+        layer->retain();
+        scene->addChild(layer);
+        Node* n = Node::create();
+        n->retain();
+        int callFrame = -1, frame = 0;
+        // First, so that its call runs before the node's step of that frame.
+        caller->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                               callFrame = frame;
+                                               c.call(n);
+                                           })));
+        layer->addChild(n);
+        // One point a frame, eased so that the quick loop's own maths is what moves it.
+        n->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(0.0f), EaseIn::create(MoveBy::create(1.0f, {60, 0}), 1.0f))));
+        if (c.pausedFirst) n->pause();
+        std::vector<float> xs;
+        for (; frame < 20; ++frame) {
+            h.step();
+            xs.push_back(n->getPositionX());
+        }
+        ASSERT_GT(callFrame, 1) << c.name;
+        for (int f = 1; f < 20; ++f)
+            EXPECT_EQ(xs[f] > xs[f - 1], f >= callFrame ? c.movesAfter : !c.movesAfter)
+                << c.name << ", frame " << f;
+        if (!n->isRunning()) {
+            // Back in the scene, it goes on from where it stood.
+            if (!n->getParent()) layer->addChild(n);
+            if (!layer->getParent()) scene->addChild(layer);
+            h.step();
+            EXPECT_NEAR(n->getPositionX(), xs.back() + 1.0f, 1e-3f) << c.name;
+        }
+        n->release();
+        layer->removeFromParent();
+        layer->release();
+        caller->removeFromParent();
+    }
+}
+
 TEST_F(EngineTest, CountedRepeatsStoppedFromInsideARound) {
     // Ten rounds of a move and a call: one node stops its own actions in its third round's call,
     // another leaves the scene in its second; neither moves again, and a third one beside them

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "action/actions.h"
+#include "action/ease.h"
 #include "backend/renderer.h"
 #include "engine_fixture.h"
 #include "runtime/director.h"
@@ -118,6 +120,14 @@ struct Stage {
     }
 };
 
+// A case's name as a test name: its words joined by underscores.
+auto caseName = [](const auto& info) {
+    std::string n;
+    for (char c : std::string(info.param.name))
+        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+};
+
 struct Change {
     const char* name;
     std::function<void(Stage&)> apply;
@@ -204,13 +214,7 @@ TEST_P(DrawKeep, AChangeShowsOnTheNextFrameAsAFreshDrawShowsIt) {
     EXPECT_EQ(ListCopy(director().getDrawList()).differenceFrom(fresh), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DrawKeep, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char c : std::string(info.param.name))
-                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Changes, DrawKeep, ::testing::ValuesIn(kChanges), caseName);
 
 // Part of a scene changed: the unchanged parts are copied, and the list is the one a fresh draw
 // makes, also where a copied stretch's first sprites join the run drawn before it.
@@ -254,5 +258,89 @@ TEST_F(EngineTest, AStillSceneIsTheLastFramesListAgainUntilSomethingChanges) {
     h.step(3);
     EXPECT_FALSE(director().getDrawList().sameAsLastFrame);
 }
+
+// A layer of sprites moved by running actions (the moves the action manager makes itself, a row
+// at a time), and what the game does to such sprites while they move.
+struct MovingRows {
+    std::vector<Node*> layers;
+    std::vector<Sprite*> sprites;
+
+    explicit MovingRows(Scene* scene) {
+        for (int g = 0; g < 3; ++g) {
+            Node* layer = Node::create();
+            scene->addChild(layer);
+            layers.push_back(layer);
+            for (int i = 0; i < 40; ++i)
+                sprites.push_back(
+                    moving(layer, 10.0f * i, 50.0f * g, g == 2 ? 1.0f : 0.01f * (i % 7)));
+        }
+    }
+    // A sprite that waits, then eases along (a long wait: whole layers stand still meanwhile).
+    static Sprite* moving(Node* parent, float x, float y, float wait) {
+        Sprite* s = Stage::at(parent, "box40.png", x, y);
+        s->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(wait), EaseInOut::create(MoveBy::create(0.5f, {20, 0}), 2.0f))));
+        return s;
+    }
+};
+
+struct RowEvent {
+    const char* name;
+    std::function<void(MovingRows&, Scene*)> apply;
+};
+
+const RowEvent kRowEvents[] = {
+    {"nothing", [](MovingRows&, Scene*) {}},
+    // Into the layer that stands still until frame 60.
+    {"moved to another layer",
+     [](MovingRows& m, Scene*) {
+         Sprite* s = m.sprites[5];
+         s->retain();
+         s->removeFromParent(false);
+         m.layers[2]->addChild(s);
+         s->release();
+     }},
+    {"left the scene and came back",
+     [](MovingRows& m, Scene* scene) {
+         Sprite* s = m.sprites[45];
+         s->retain();
+         s->removeFromParent(false);
+         scene->addChild(s);
+         s->release();
+     }},
+    {"given a child", [](MovingRows& m, Scene*) { Stage::at(m.sprites[3], "thumb.png", 5, 5); }},
+    {"layer paused and resumed",
+     [](MovingRows& m, Scene*) {
+         for (Node* c : m.layers[0]->getChildren()) c->pause();
+     }},
+    {"started before it was added",
+     [](MovingRows& m, Scene*) {
+         Sprite* s = Sprite::create("box60.png");
+         s->runAction(RepeatForever::create(MoveBy::create(0.3f, {0, 10})));
+         m.layers[2]->addChild(s);
+     }},
+    {"layer turned", [](MovingRows& m, Scene*) { m.layers[1]->setRotation(5); }},
+};
+
+class MovingRowsKeep : public EngineTest, public ::testing::WithParamInterface<RowEvent> {};
+
+// Every frame shows what a fresh draw of the same tree shows, before the event and after it (a
+// paused layer is resumed half way).
+TEST_P(MovingRowsKeep, EveryFrameIsWhatAFreshDrawMakes) {
+    MovingRows rows(scene);
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 20) GetParam().apply(rows, scene);
+        if (frame == 50)
+            for (Node* c : rows.layers[0]->getChildren()) c->resume();
+        h.step();
+        const ListCopy kept(director().getDrawList());
+        director().setDrawing(false);
+        director().setDrawing(true);
+        h.step(1, 0.0f);
+        ASSERT_EQ(kept.differenceFrom(ListCopy(director().getDrawList())), "") << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, MovingRowsKeep, ::testing::ValuesIn(kRowEvents), caseName);
 
 }  // namespace

@@ -1276,6 +1276,33 @@ TEST_F(SdlScene, FontsCloseWithTheScreenLeftBehindAndTextComesOutTheSameAfter) {
     EXPECT_TRUE(pixels_ == before) << "the text is drawn otherwise with its fonts opened again";
 }
 
+TEST_F(SdlScene, AScreensFontsCloseOnceItsFirstFrameIsMadeAndChangedTextComesOutTheSame) {
+    // A shrinking, outlined score line, as a level's top bar has.
+    auto score = [](Node* parent, const char* text) {
+        auto* l = Label::createWithTTF(text, "Game.ttf", 24, Size(90, 30), TextHAlignment::Center,
+                                       TextVAlignment::Center);
+        l->setOverflow(Label::Overflow::Shrink);
+        l->setTextColor(Color4B(0, 0, 0, 255));
+        l->enableOutline(Color4B(255, 0, 0, 255), 2);
+        l->setPosition(kW / 2.0f, kH / 2.0f);
+        parent->addChild(l);
+        return l;
+    };
+    Label* changing = score(run(), "Coins 0 of 54");
+    frames(1.0f / 60);
+    EXPECT_EQ(fonts().openFonts(), 0) << "faces the layout tried stay open for the whole screen";
+    EXPECT_LT(changing->getRenderedFontSize(), 24.0f);
+    changing->setString("Coins 10 of 54");
+    frames(0.1f);
+    EXPECT_GT(fonts().openFonts(), 0) << "the changed text opens what it needs again";
+    const std::vector<Uint32> changed = pixels_;
+
+    // The same text on a screen of its own, drawn with the faces its layout opened.
+    score(run(), "Coins 10 of 54");
+    frames(1.0f / 60);
+    EXPECT_TRUE(pixels_ == changed) << "the text is drawn otherwise with its fonts opened again";
+}
+
 TEST_F(SdlScene, FadeTransitionGoesThroughBlack) {
     run({255, 0, 0, 255});
     frames(0.1f);

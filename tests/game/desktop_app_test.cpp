@@ -209,6 +209,32 @@ TEST_F(DesktopAppTest, MouseAndFingersAreTouchesInDesignPointsAndEscapeIsTheBack
     EXPECT_EQ(backs, 1);
 }
 
+// The page holds taps while the pictures of the screens past the title are on their way: none is
+// lost, and they come in the order they were made once let go.
+TEST_F(DesktopAppTest, HeldInputWaitsInItsQueueAndComesInOrderOnceLetGo) {
+    auto app = boot();
+    stove::Scene* scene = stove::Scene::create();
+    std::vector<stove::TouchPhase> touches;
+    stove::TouchListener* l = scene->addTouchListener();
+    l->onTouchBegan = [&](const stove::Touch&) {
+        touches.push_back(stove::TouchPhase::Began);
+        return true;
+    };
+    l->onTouchEnded = [&](const stove::Touch&) { touches.push_back(stove::TouchPhase::Ended); };
+    stove::director().runWithScene(scene);
+    frames(*app, 0.1);
+
+    app->holdInput(true);
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 100);
+    mouse(SDL_MOUSEBUTTONUP, 200, 100);
+    frames(*app, 0.5);
+    EXPECT_TRUE(touches.empty());
+
+    app->holdInput(false);
+    frames(*app, 0.1);
+    EXPECT_EQ(touches, (std::vector{stove::TouchPhase::Began, stove::TouchPhase::Ended}));
+}
+
 TEST_F(DesktopAppTest, LosingFocusOrAFullScreenAdSendsTheGameToTheBackground) {
     auto app = boot();
     frames(*app, 0.1);

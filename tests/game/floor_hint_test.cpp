@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "screenkit/HintPopup.h"
+#include "backend/renderer.h"
 #include "harness/harness.h"
 #include "runtime/event_dispatcher.h"
 #include "scene/progress_timer.h"
@@ -9,6 +10,20 @@
 #include "scene/sprite.h"
 
 namespace {
+
+// Counts the clipping groups each frame hands the renderer.
+class ClipCounter : public stove::Renderer {
+public:
+    explicit ClipCounter(int* groups) : groups_(groups) {}
+    void render(const stove::DrawList& list, const stove::Viewport&) override {
+        *groups_ = 0;
+        for (const stove::DrawCommand& c : list.commands)
+            *groups_ += c.type == stove::DrawCommandType::ClipBegin ? 1 : 0;
+    }
+
+private:
+    int* groups_;
+};
 
 class HintTest : public ::testing::Test {
 protected:
@@ -62,4 +77,27 @@ TEST_F(HintTest, WithoutTheRingOnlyTheHoleAndBackdropShow) {
     EXPECT_FALSE(hint->getHand()->isVisible());
     EXPECT_FLOAT_EQ(hint->getStencil()->getScaleY(), 1.2f);
     EXPECT_TRUE(hint->getTouchListener()->isSwallowTouches());
+}
+
+TEST_F(HintTest, OnlyASpotlightWithItsBackdropIsDrawnAsAClippingGroup) {
+    // Each group is drawn through two frame-sized offscreen layers; one that darkens nothing is
+    // left out of the frame.
+    int groups = -1;
+    stove::director().setRenderer(std::make_unique<ClipCounter>(&groups));
+    h.advance(0.1f);
+    EXPECT_EQ(groups, 0) << "a new overlay";
+    hint->ShowHint(0.8f, 0.8f, {300, 200}, true, true, true, false);
+    h.advance(0.1f);
+    EXPECT_EQ(groups, 1);
+    hint->HideHint();
+    h.advance(0.1f);
+    EXPECT_EQ(groups, 0) << "hidden";
+    hint->ShowHint(0.8f, 0.8f, {300, 200}, false, true, true, false);
+    h.advance(0.1f);
+    EXPECT_EQ(groups, 0) << "a ring without its backdrop";
+    EXPECT_TRUE(hint->getRing()->isVisible());
+    hint->ShowHint(0.8f, 0.8f, {500, 250}, true, false, false, true);
+    h.advance(0.1f);
+    EXPECT_EQ(groups, 1) << "shown again";
+    stove::director().setRenderer(nullptr);
 }

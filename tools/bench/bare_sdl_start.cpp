@@ -13,6 +13,12 @@
 // window's opening), and once the renderer is there each is uploaded and drawn whole, once,
 // before the one present. No program can show those pictures on this renderer for less: the
 // upload and the first textured draw are the driver's work.
+//
+// With --play-pages WxH[,WxH...] it is the floor for memory during play instead: it makes a
+// static texture of each size, fills it a band of rows at a time (never a whole copy beside it)
+// and draws all of them blended every frame, one quad each. Any program that shows pictures of
+// those page sizes through this renderer holds that much: the driver's copy of every page (it
+// zero-fills the whole texture when it is made) and the shader code it compiles to draw them.
 #include <SDL.h>
 
 #include <cstdio>
@@ -26,9 +32,11 @@ int main(int argc, char** argv) {
     int w = 1136, h = 640;
     double seconds = 0;
     std::vector<std::pair<int, int>> sizes;
+    const char* playPages = "";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
         if (std::strcmp(argv[i], "--for") == 0) seconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--play-pages") == 0) playPages = argv[i + 1];
         if (std::strcmp(argv[i], "--pages") == 0) {
             std::string list = argv[i + 1];
             for (size_t at = 0; at < list.size();) {
@@ -85,14 +93,50 @@ int main(int argc, char** argv) {
         textures.push_back(t);
     }
     SDL_RenderPresent(renderer);
+    std::vector<SDL_Texture*> drawn;
+    for (const char* at = playPages; *at;) {
+        int pw = 0, ph = 0, used = 0;
+        if (std::sscanf(at, "%dx%d%n", &pw, &ph, &used) != 2 || pw <= 0 || ph <= 0) {
+            std::fprintf(stderr, "bare_sdl_start: --play-pages wants WxH,WxH,...\n");
+            return 2;
+        }
+        at += used + (at[used] == ',' ? 1 : 0);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
+        const int band = 16;
+        std::vector<Uint32> pixels(static_cast<size_t>(pw) * band);
+        for (int top = 0; t && top < ph; top += band) {
+            const SDL_Rect rows{0, top, pw, top + band <= ph ? band : ph - top};
+            for (size_t p = 0; p < pixels.size(); ++p)
+                pixels[p] = 0x80000000u | static_cast<Uint32>((p + top) * 2654435761u >> 8);
+            if (SDL_UpdateTexture(t, &rows, pixels.data(), pw * 4) != 0) t = nullptr;
+        }
+        if (!t) {
+            std::fprintf(stderr, "bare_sdl_start: %s\n", SDL_GetError());
+            return 1;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        drawn.push_back(t);
+    }
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
     for (bool quit = false; !quit && SDL_GetTicks64() < end;) {
         for (SDL_Event e; SDL_PollEvent(&e);)
             if (e.type == SDL_QUIT) quit = true;
         SDL_RenderClear(renderer);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const float x = static_cast<float>(i * 40), y = static_cast<float>(i * 30);
+            const SDL_Color c{255, 255, 255, static_cast<Uint8>(i % 2 ? 255 : 200)};
+            const SDL_Vertex v[4] = {{{x, y}, c, {0, 0}},
+                                     {{x + w / 2.0f, y}, c, {1, 0}},
+                                     {{x + w / 2.0f, y + h / 2.0f}, c, {1, 1}},
+                                     {{x, y + h / 2.0f}, c, {0, 1}}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer, drawn[i], v, 4, idx, 6);
+        }
         SDL_RenderPresent(renderer);
         if (headless) SDL_Delay(16);
     }
+    for (SDL_Texture* t : drawn) SDL_DestroyTexture(t);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

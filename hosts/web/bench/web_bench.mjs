@@ -4,7 +4,7 @@
 //    canvas (build-web/site-bare: cmake --build build-web --target bare_page), medians and ratio;
 //  - the main thread's time in the game's frames during the busy level (level 10 of truck 1
 //    played by the bot's taps, from 30 s to 60 s of game time), mean and longest;
-//  - the size of curbside.wasm, plain and gzipped, and of the pack.
+//  - the size of curbside.wasm, plain and gzipped, and of the pack (both its parts).
 //
 //   node hosts/web/bench/web_bench.mjs [BUILD_DIR] [ROUNDS] [OTHER_SITE]   (default build-web, 7)
 //
@@ -95,6 +95,11 @@ bare.server.close();
 
 const wasm = fs.readFileSync(path.join(build, 'site', 'curbside.wasm'));
 const gz = zlib.gzipSync(wasm, { level: 9 });
-const data = fs.statSync(path.join(build, 'site', 'curbside.data')).size;
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
-console.log(`curbside.wasm ${mb(wasm.length)}, gzipped ${mb(gz.length)}; the pack (curbside.data) ${mb(data)}, gzipped ${mb(zlib.gzipSync(fs.readFileSync(path.join(build, 'site', 'curbside.data'))).length)}`);
+// The pack in its two parts: what the first screen may read, and the rest, fetched after its frame.
+const parts = ['curbside.data', 'curbside-rest.data'].filter((f) => fs.existsSync(path.join(build, 'site', f)));
+const bytes = parts.map((f) => fs.readFileSync(path.join(build, 'site', f)));
+const total = bytes.reduce((n, b) => n + b.length, 0);
+console.log(`curbside.wasm ${mb(wasm.length)} (${wasm.length} bytes), gzipped ${mb(gz.length)} (${gz.length} bytes); ` +
+            `the pack ${mb(total)}, gzipped ${mb(bytes.reduce((n, b) => n + zlib.gzipSync(b).length, 0))} ` +
+            `(${parts.map((f, i) => `${f} ${mb(bytes[i].length)}`).join(', ')})`);

@@ -1,5 +1,6 @@
 // The page around the game: its options from the address, the save in the browser's lasting
-// storage (IndexedDB), the landscape notice, fullscreen on a phone's tap, the first frame's time.
+// storage (IndexedDB), the pack's second part, the landscape notice, fullscreen on a phone's tap,
+// the first frame's time.
 //
 // Address options, the desktop's command-line options without their dashes:
 //   index.html?seed=4&level=1:2&size=1386x640&video-fails   (a value-less name is a switch)
@@ -18,6 +19,46 @@
     if (value !== '') args.push(value);
   }
   if (inputUrl) args.push('--input', '/run/input.txt');
+
+  // The pack comes in two parts: what the title may read (curbside.data, read in before the game
+  // starts) and the atlas pages of the screens past it (curbside-rest.data), fetched once the
+  // title's first frame is out; the game holds taps until they are in (Module.restPending).
+  // Straight into a level, or with an input script, they are read in before the game starts.
+  const PACK = '/pack', REST = 'curbside-rest.data';
+  const restFirst = params.has('level') || inputUrl !== null;
+  let restEarly = null;
+  function fetchRest() {
+    return fetch(REST).then((r) => {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    });
+  }
+  // The rest's layout (split_pack.py): the length of a JSON list of names and sizes, the list,
+  // then the files one after the other.
+  function putRest(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const n = bytes.length >= 4 ? new DataView(buffer).getUint32(0, true) : -1;
+    if (n < 0 || 4 + n > bytes.length) throw new Error('its list is cut short');
+    const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + n)));
+    let at = 4 + n;
+    for (const f of list) {
+      if (typeof f.name !== 'string' || !/^[^/]+$/.test(f.name) || f.name === '..' ||
+          !(f.size >= 0) || at + f.size > bytes.length)
+        throw new Error('it is damaged');
+      Module.FS.writeFile(PACK + '/' + f.name, bytes.subarray(at, at + f.size));
+      at += f.size;
+    }
+  }
+  function restFailed(e) {
+    status.textContent = 'Some of the kitchen\'s pictures could not be loaded: ' + e.message;
+    console.error('curbside: ' + REST + ' cannot be read: ' + e.message);
+  }
+  // Whether it comes in or not, taps go through at the end (a screen whose pictures are missing
+  // says so and draws without them).
+  function restDone() {
+    Module.restPending = false;
+    if (Module._curbside_rest_arrived) Module._curbside_rest_arrived();
+  }
 
   // Copies the save folder out to IndexedDB; a copy asked for while one runs follows it, so the
   // last flush always reaches storage and at most the copy in flight is lost.
@@ -39,6 +80,7 @@
     arguments: args,
     saveOut: saveOut,
     savesWritten: 0,
+    restPending: !restFirst,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // Opening the save's database takes the browser a while: it starts before the program has
@@ -46,6 +88,7 @@
     preInit: [function () {
       const IDBFS = Module.FS.filesystems.IDBFS;
       saveOpened = new Promise((resolve) => IDBFS.getDB(SAVE, () => resolve()));
+      if (restFirst) restEarly = fetchRest();
     }],
     preRun: [function () {
       const FS = Module.FS;
@@ -58,6 +101,10 @@
         if (err) console.warn('curbside: the save could not be read from the browser\'s storage: ' + err);
         Module.removeRunDependency('save');
       }));
+      if (restEarly) {
+        Module.addRunDependency('rest');
+        restEarly.then(putRest).catch(restFailed).then(() => Module.removeRunDependency('rest'));
+      }
       if (inputUrl) {
         Module.addRunDependency('input');
         fetch(inputUrl).then((r) => {
@@ -76,6 +123,9 @@
     onFirstFrame: function () {
       status.textContent = '';
       Module.firstFrameAt = performance.now();
+      // (The bare page the load figure compares with shares this page and has no rest.)
+      if (Module.restPending && Module._curbside_rest_arrived)
+        fetchRest().then(putRest).catch(restFailed).then(restDone);
     },
     onBadOptions: function () { status.textContent = 'The game cannot start with these options (see the console).'; },
     onAbort: function (what) { status.textContent = 'The game stopped: ' + what; },

@@ -40,10 +40,11 @@ async function launch(profile) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A page of the game with its console and errors kept.
-async function openGame(browser, url, viewport = { width: 1136, height: 640 }) {
+// A page of the game with its console and errors kept (`prepare` sees the page before it loads).
+async function openGame(browser, url, viewport = { width: 1136, height: 640 }, prepare = null) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   const log = [], errors = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => errors.push(e.message));
@@ -156,6 +157,30 @@ test('taps and touches go from the title through the trucks, the level map and t
     await tapUntil(game.page, () => mouseTap(game.page, 354, 255), 'start screen', screens.startScreen);  // level 1
     // Its Play, by a finger.
     await tapUntil(game.page, () => touchTap(game.page, 643, 472), 'the level\'s Target board', screens.levelTarget);
+    if (game.errors.length) throw new Error('page errors: ' + game.errors.join(' | '));
+  } finally { await browser.close(); }
+});
+
+test('a tap made while the other screens\' pictures are on their way waits for them, then goes through', async () => {
+  const { browser } = await launch();
+  try {
+    // The pack's second part is kept back until the tap has been made.
+    let letGo;
+    const kept = new Promise((resolve) => { letGo = resolve; });
+    const game = await openGame(browser, base + 'index.html', undefined, async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (req) => {
+        if (new URL(req.url()).pathname.endsWith('/curbside-rest.data')) kept.then(() => req.continue());
+        else req.continue();
+      });
+    });
+    await waitFor(game.page, 'title', screens.title, 15);
+    await mouseTap(game.page, 880, 415);  // Play
+    await sleep(1000);
+    await waitFor(game.page, 'the title while the tap waits', screens.title, 1);
+    if (!(await game.page.evaluate('Module.restPending'))) throw new Error('the second part came in too soon');
+    letGo();
+    await waitFor(game.page, 'truck selection, once the pictures are in', screens.trucks, 10);
     if (game.errors.length) throw new Error('page errors: ' + game.errors.join(' | '));
   } finally { await browser.close(); }
 });
