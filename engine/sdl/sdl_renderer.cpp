@@ -136,7 +136,6 @@ void SdlRenderer::convert(const DrawList& list, const Viewport& vp) {
     // The list's own vertices first, then each quad record's four corners (with the record's box
     // in pixels, for the merge).
     const size_t own = list.vertices.size();
-    own_ = own;
     vertices_.resize(own + list.quads.size() * 4);
     quadBoxes_.resize(list.quads.size());
     auto put = [&vp](SDL_Vertex& out, const Vertex& v) {
@@ -206,7 +205,8 @@ void SdlRenderer::merge(const DrawList& list) {
     size_t runStart = 0;  // first batch of the current run in merged_
     const SDL_FRect frame{0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
     const uint32_t* listIndices = list.indices.data();
-    const auto own = static_cast<uint32_t>(own_);
+    // The quad records' corners follow the list's own vertices.
+    const auto own = static_cast<uint32_t>(list.vertices.size());
     const auto vertexCount = static_cast<uint32_t>(vertices_.size());
     auto flush = [&] {
         // Each batch's pieces in order, batch after batch, its indices counted from the first

@@ -111,7 +111,6 @@ private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
-    size_t own_ = 0;  // the list's own vertices, before the quad records' corners
     // A box by its corners (left, top, right, bottom).
     struct Extent {
         float x0, y0, x1, y1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/from_chars.h"
+#include "core/lines.h"
 #include "core/log.h"
 #include "services/file_system.h"
 
@@ -59,13 +60,8 @@ bool AssetManifest::loadFolder(const std::string& folder) {
 void AssetManifest::parse(const std::string& text, const std::string& source) {
     int number = 0;
     std::vector<std::string_view> f;
-    // Lines straight off the text: the manifest is read on the way to the first frame, and in the
-    // browser a stream over it costs more than the rest of the reading.
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    Lines lines(text);
+    for (std::string_view line; lines.next(line);) {
         ++number;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         splitFields(line, f);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/from_chars.h"
+#include "core/lines.h"
 #include "core/log.h"
 #include "services/file_system.h"
 
@@ -89,13 +90,8 @@ void AtlasIndex::parse(const std::string& text, const std::string& pageFile) {
     int number = 0;
     bool sized = false;
     std::vector<std::pair<std::string, AtlasFrame>> frames;
-    // Read straight off the text: the sidecars are read on the way to the first frame, and in
-    // the browser a stream per line costs more than the rest of the reading.
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    Lines lines(text);
+    for (std::string_view line; lines.next(line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         Fields fields{line};

@@ -24,28 +24,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// "WxH[,WxH...]" into sizes; false for anything else (or a size that is not positive).
+bool parseSizes(const char* list, std::vector<std::pair<int, int>>& sizes) {
+    for (const char* at = list; *at;) {
+        int w = 0, h = 0, used = 0;
+        if (std::sscanf(at, "%dx%d%n", &w, &h, &used) != 2 || w <= 0 || h <= 0) return false;
+        sizes.push_back({w, h});
+        at += used;
+        if (*at == ',') ++at;
+        else if (*at) return false;
+    }
+    return !sizes.empty();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int w = 1136, h = 640;
     double seconds = 0;
-    std::vector<std::pair<int, int>> sizes;
-    const char* playPages = "";
+    std::vector<std::pair<int, int>> sizes, playSizes;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
         if (std::strcmp(argv[i], "--for") == 0) seconds = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--play-pages") == 0) playPages = argv[i + 1];
-        if (std::strcmp(argv[i], "--pages") == 0) {
-            std::string list = argv[i + 1];
-            for (size_t at = 0; at < list.size();) {
-                size_t end = list.find(',', at);
-                if (end == std::string::npos) end = list.size();
-                int pw = 0, ph = 0;
-                if (std::sscanf(list.substr(at, end - at).c_str(), "%dx%d", &pw, &ph) == 2)
-                    sizes.push_back({pw, ph});
-                at = end + 1;
+        const bool first = std::strcmp(argv[i], "--pages") == 0;
+        if (first || std::strcmp(argv[i], "--play-pages") == 0) {
+            if (!parseSizes(argv[i + 1], first ? sizes : playSizes)) {
+                std::fprintf(stderr, "bare_sdl_start: %s wants WxH,WxH,...\n", argv[i]);
+                return 2;
             }
         }
     }
@@ -94,13 +104,7 @@ int main(int argc, char** argv) {
     }
     SDL_RenderPresent(renderer);
     std::vector<SDL_Texture*> drawn;
-    for (const char* at = playPages; *at;) {
-        int pw = 0, ph = 0, used = 0;
-        if (std::sscanf(at, "%dx%d%n", &pw, &ph, &used) != 2 || pw <= 0 || ph <= 0) {
-            std::fprintf(stderr, "bare_sdl_start: --play-pages wants WxH,WxH,...\n");
-            return 2;
-        }
-        at += used + (at[used] == ',' ? 1 : 0);
+    for (const auto& [pw, ph] : playSizes) {
         SDL_Texture* t =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pw, ph);
         const int band = 16;
